@@ -1,0 +1,52 @@
+#include "console/input.hpp"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace console {
+
+namespace {
+constexpr std::size_t block = 64 * 1024;
+
+bool readable_now(int fd) {
+  pollfd p{fd, POLLIN, 0};
+  return ::poll(&p, 1, 0) != 0;  // an error also means read() will not block
+}
+}  // namespace
+
+Input Input::from_fd(int fd) { return Input(fd, {}); }
+
+Input Input::from_text(std::string text) { return Input(-1, std::move(text)); }
+
+int Input::peek() {
+  if (next_ == buffer_.size() && !refill()) return end;
+  return static_cast<unsigned char>(buffer_[next_]);
+}
+
+int Input::get() {
+  const int c = peek();
+  if (c != end) ++next_;
+  return c;
+}
+
+bool Input::refill() {
+  if (ended_) return false;
+  if (before_waiting_ && !readable_now(fd_)) before_waiting_();
+  buffer_.resize(block);
+  next_ = 0;
+  for (;;) {
+    const ssize_t n = ::read(fd_, buffer_.data(), block);
+    if (n > 0) {
+      buffer_.resize(static_cast<std::size_t>(n));
+      return true;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    buffer_.clear();
+    ended_ = true;  // end of file, or an error that no retry would mend
+    return false;
+  }
+}
+
+}  // namespace console

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+namespace console {
+
+// The standard input buffer: one queue of characters shared by every entry, discard and Enter
+// wait, with the two stream flags. It is filled from a file descriptor, or from a fixed text for
+// runs inside a test or fuzzer. Nothing is ever dropped from it except by taking characters.
+class Input {
+ public:
+  static constexpr int end = -1;
+
+  static Input from_fd(int fd);
+  static Input from_text(std::string text);
+
+  // Called before a refill that would have to wait for the user, so that everything written so
+  // far is on the screen first.
+  void before_waiting(std::function<void()> hook) { before_waiting_ = std::move(hook); }
+
+  // The next character without taking it, or `end`; refills the buffer when it is empty.
+  int peek();
+  int get();
+
+  bool good() const { return !eof_ && !fail_; }
+  bool eof() const { return eof_; }
+  void set_eof() { eof_ = true; }
+  void set_fail() { fail_ = true; }
+  void clear() { eof_ = fail_ = false; }
+
+ private:
+  Input(int fd, std::string text) : fd_(fd), buffer_(std::move(text)), ended_(fd < 0) {}
+  bool refill();
+
+  int fd_;
+  std::string buffer_;
+  std::size_t next_ = 0;
+  bool ended_;  // the source has reported its end; it is never read again
+  bool eof_ = false;
+  bool fail_ = false;
+  std::function<void()> before_waiting_;
+};
+
+}  // namespace console

@@ -1,0 +1,42 @@
+#include "console/io.hpp"
+
+#include "console/number_text.hpp"
+#include "console/readers.hpp"
+
+namespace console {
+
+Io::Io(Input& in, Output& out, Terminal& terminal) : in_(in), out_(out), terminal_(terminal) {
+  in_.before_waiting([this] { out_.flush(); });
+}
+
+bool Io::number_entry(std::string_view prompt, double& target) {
+  for (;;) {
+    out_.write(prompt);
+    if (read_number(in_, target)) return true;
+    if (in_.eof()) return false;
+    in_.clear();
+    drop_line(in_);
+  }
+}
+
+Choice Io::choice_entry(int& target) {
+  if (read_whole_number(in_, target)) return Choice::stored;
+  if (in_.eof()) return Choice::input_ended;
+  in_.clear();
+  drop_line(in_);
+  return Choice::refused;
+}
+
+bool Io::answer_entry(std::string& target) { return read_word(in_, target); }
+
+void Io::result_line(std::string_view label, double value) {
+  out_.write(label);
+  out_.write(fixed_six(value));
+}
+
+void Io::end_of_line() {
+  out_.write("\n");
+  out_.flush();
+}
+
+}  // namespace console

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "console/input.hpp"
+#include "console/output.hpp"
+#include "console/terminal.hpp"
+
+namespace console {
+
+// How a choice entry ended.
+enum class Choice { stored, refused, input_ended };
+
+// The entries by which numbers, choices and answers are read, the waits, and the writing of
+// numbers. An entry whose input has ended returns false (or Choice::input_ended): the run is over.
+class Io {
+ public:
+  Io(Input& in, Output& out, Terminal& terminal);
+
+  void write(std::string_view text) { out_.write(text); }
+
+  // Writes the prompt and reads a number; a line that holds none is dropped and the same prompt
+  // asks again.
+  bool number_entry(std::string_view prompt, double& target);
+  // On a refusal the rest of the line is dropped; what follows is the menu's to decide.
+  Choice choice_entry(int& target);
+  bool answer_entry(std::string& target);
+
+  // The label, then the value with six decimals; no line break.
+  void result_line(std::string_view label, double value);
+  void end_of_line();
+
+  // One character of standard input, waiting for a line only when none is buffered.
+  void enter_wait() { in_.get(); }
+  // One key press at the console, apart from standard input.
+  void key_wait() { terminal_.key_wait(out_); }
+
+ private:
+  Input& in_;
+  Output& out_;
+  Terminal& terminal_;
+};
+
+}  // namespace console

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+
+#include "console/output.hpp"
+
+namespace console {
+
+// What a platform's console does for the screen: the attribute of text written from now on
+// (bits 0-3 the foreground colour, bits 4-7 the background, in the blue-green-red-bright
+// numbering), blanking the visible window, the title pauses and the key wait. Text itself always
+// goes through Output; each operation acts after everything written before it.
+class Terminal {
+ public:
+  virtual ~Terminal() = default;
+  virtual void attribute(Output& out, unsigned attr) = 0;
+  virtual void clear(Output& out, unsigned fill_attr) = 0;
+  virtual void pause(Output& out, unsigned milliseconds) = 0;
+  virtual void key_wait(Output& out) = 0;
+};
+
+// No console at all: the text alone, no pauses, and a key wait that returns at once.
+class TextOnly final : public Terminal {
+ public:
+  void attribute(Output&, unsigned) override {}
+  void clear(Output&, unsigned) override {}
+  void pause(Output&, unsigned) override {}
+  void key_wait(Output&) override {}
+};
+
+// The console of the platform this program was built for, on standard output.
+std::unique_ptr<Terminal> platform_terminal();
+
+}  // namespace console
