@@ -39,7 +39,7 @@ TEST(ResultMenu, SevenGoesBackToTheMainMenu) {
 
 TEST(ResultMenu, DivisionByZeroKeepsTheResult) {
   const std::string prompt = "\n\nPodaj liczbe, przez ktora chcesz podzielic: ";
-  for (const char* divisor : {"0", "-0"}) {
+  for (const char* divisor : {"0", "-0", "0.0"}) {
     expect_transcript(sum_input + "4\n" + divisor + "\n4\n2\n0\nT\n",
                       after_sum + prompt + result_division_by_zero + result_menu("5.000000") +
                           prompt + "\n2.500000" + result_menu("2.500000") + question);
