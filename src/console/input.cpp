@@ -16,9 +16,13 @@ bool readable_now(int fd) {
 }
 }  // namespace
 
-Input Input::from_fd(int fd) { return Input(fd, {}); }
+Input Input::from_fd(int fd) {
+  return Input(fd, {});
+}
 
-Input Input::from_text(std::string text) { return Input(-1, std::move(text)); }
+Input Input::from_text(std::string text) {
+  return Input(-1, std::move(text));
+}
 
 int Input::peek() {
   if (next_ == buffer_.size() && !refill()) return end;
