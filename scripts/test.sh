@@ -7,3 +7,4 @@ install_missing "${build_packages[@]}" libgtest-dev libvterm-dev
 cmake --preset dev
 cmake --build --preset dev
 ctest --preset dev
+bash scripts/robustness.sh
