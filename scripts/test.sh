@@ -3,8 +3,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
-install_missing "${build_packages[@]}" libgtest-dev libvterm-dev
-install_missing librsvg2-bin dpkg-dev lintian desktop-file-utils groff-base mandoc man-db  # the package
+# The test libraries, the package's tools, and the sanitizer, fuzzer and memcheck runtimes.
+install_missing "${build_packages[@]}" libgtest-dev libvterm-dev \
+  librsvg2-bin dpkg-dev lintian desktop-file-utils groff-base mandoc man-db \
+  clang libclang-rt-14-dev valgrind
 cmake --preset dev
 cmake --build --preset dev
 ctest --preset dev
+bash scripts/robustness.sh

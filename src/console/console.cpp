@@ -1,10 +1,14 @@
 #include "console/console.hpp"
 
+#include <signal.h>
 #include <unistd.h>
 
 namespace console {
 
 Console Console::standard() {
+  // A reader that goes away must show up as a failed write, which ends the run with status 0,
+  // not as a signal that kills the process.
+  ::signal(SIGPIPE, SIG_IGN);
   return Console(Input::from_fd(STDIN_FILENO), Output::to_fd(STDOUT_FILENO), platform_terminal());
 }
 

@@ -1,8 +1,10 @@
 #include "console/output.hpp"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 namespace console {
 
@@ -20,9 +22,17 @@ void Output::flush() {
   std::string_view rest = held_;
   while (!rest.empty()) {
     const ssize_t n = ::write(fd_, rest.data(), rest.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;  // a failed write is not reported; the text is dropped
-    rest.remove_prefix(static_cast<std::size_t>(n));
+    if (n > 0) {
+      rest.remove_prefix(static_cast<std::size_t>(n));
+    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd p{fd_, POLLOUT, 0};  // an output left non-blocking by someone else: wait, drop nothing
+      ::poll(&p, 1, -1);
+    } else if (n < 0 && errno != EINTR) {
+      // Standard output is gone for good (its reader went away, it was closed, the disk is full):
+      // nobody can follow the dialogue any more, and going on would only wait for input nobody
+      // answers, or read endless input for ever. The run ends as at the end of input.
+      std::exit(EXIT_SUCCESS);
+    }
   }
   held_.clear();
 }

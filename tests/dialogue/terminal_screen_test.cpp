@@ -3,6 +3,8 @@
 #include <signal.h>
 #include <termios.h>
 
+#include <cstring>
+#include <fstream>
 #include <string>
 
 #include "terminal_session.hpp"
@@ -142,6 +144,77 @@ TEST(TerminalScreen, StopAndContinueDuringTheKeyWait) {
   t.type("k");
   EXPECT_TRUE(t.wait_for_row(0, "Jakie dzialanie chcesz wykonac ?"));
   EXPECT_TRUE(line_modes(t.modes()));
+}
+
+// The modes a program could change: input, output and local flags, and the control characters.
+bool same_modes(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag &&
+         std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+// The state letter of /proc/<pid>/stat: 'T' while stopped.
+char process_state(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const std::size_t name_end = line.rfind(')');
+  return name_end == std::string::npos || name_end + 2 >= line.size() ? '?' : line[name_end + 2];
+}
+
+TEST(TerminalScreen, SignalDuringTheOtherWaitsLeavesTheModesAsTheyWere) {
+  struct {
+    const char* wait;
+    const char* keys;   // typed once the main menu shows
+    const char* shown;  // on the screen once the wait has begun
+  } const waits[] = {
+      {"title pause", nullptr, "X    XXX  XXXX"},
+      {"choice entry", "", "8. Wyjscie"},
+      {"number entry", "1\n", "Podaj pierwszy skladnik:"},
+      {"Enter wait", "1\n2\n3\n", "nacisnij ENTER"},
+      {"answer entry", "8\n", "Czy chcesz wylaczyc program? (T/N)"},
+  };
+  for (const auto& w : waits) {
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+      TerminalSession t;
+      const termios before = t.modes();
+      if (w.keys != nullptr) {
+        ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+        t.type(w.keys);
+      }
+      ASSERT_TRUE(t.wait_for(w.shown)) << w.wait;
+      t.signal(sig);
+      EXPECT_EQ(t.wait_exit(), 128 + sig) << w.wait << ", signal " << sig;
+      EXPECT_TRUE(same_modes(t.modes(), before)) << w.wait << ", signal " << sig;
+      if (w.keys == nullptr) {
+        EXPECT_EQ(t.screen().find("by Pirmon54"), std::string::npos);  // it came during the title
+      }
+    }
+  }
+}
+
+TEST(TerminalScreen, StopAndContinueDuringANumberEntry) {
+  TerminalSession t;
+  const termios before = t.modes();
+  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+  t.type("1\n");
+  ASSERT_TRUE(t.wait_for("Podaj pierwszy skladnik:"));
+  t.type("\x1a");  // the suspend key
+  ASSERT_TRUE(t.wait_until([&] { return process_state(t.pid()) == 'T'; }));
+  EXPECT_TRUE(same_modes(t.modes(), before));  // the shell gets the terminal as it was
+  t.signal(SIGCONT);
+  t.type("2\n3\n");  // the entry reads on where it stopped
+  EXPECT_TRUE(t.wait_for("Suma wynosi 5.000000"));
+}
+
+TEST(TerminalScreen, EndOfInputTypedAtANumberEntry) {
+  TerminalSession t;
+  const termios before = t.modes();
+  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+  t.type("1\n");
+  ASSERT_TRUE(t.wait_for("Podaj pierwszy skladnik:"));
+  t.type("\x04");  // the end-of-file key on an empty line
+  EXPECT_EQ(t.wait_exit(), 0);
+  EXPECT_TRUE(same_modes(t.modes(), before));
 }
 
 }  // namespace

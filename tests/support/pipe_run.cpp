@@ -10,13 +10,82 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
+#include <sstream>
 
 extern char** environ;
 
 namespace support {
 
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+Clock::time_point after(double seconds) {
+  return Clock::now() +
+         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+}
+
+int milliseconds_left(Clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+  return static_cast<int>(std::max<long>(left.count(), 0));
+}
+
+// The command line: the calculator, behind the wrapper named in LICZYDLAK_TEST_WRAPPER if any
+// (a memory checker, for instance).
+std::vector<std::string> command() {
+  std::vector<std::string> words;
+  if (const char* wrapper = std::getenv("LICZYDLAK_TEST_WRAPPER")) {
+    std::istringstream split(wrapper);
+    for (std::string word; split >> word;) words.push_back(word);
+  }
+  words.push_back(calculator_path());
+  return words;
+}
+
+}  // namespace
+
 std::string calculator_path() {
   return LICZYDLAK_EXE;
+}
+
+pid_t start_calculator(int in, int out, const std::vector<std::string>& environment) {
+  const std::vector<std::string> words = command();
+  std::vector<char*> argv;
+  for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
+  argv.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setsid();
+    dup2(in, STDIN_FILENO);
+    if (out < 0) {
+      close(STDOUT_FILENO);
+    } else {
+      dup2(out, STDOUT_FILENO);
+    }
+    for (const std::string& entry : environment) putenv(const_cast<char*>(entry.c_str()));
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+Run wait_end(pid_t pid, double seconds) {
+  const auto deadline = after(seconds);
+  const int exited = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+  pollfd exit_event{exited, POLLIN, 0};
+  int status = 0;
+  Run run;
+  if (exited < 0 || poll(&exit_event, 1, milliseconds_left(deadline)) != 1) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  } else {
+    waitpid(pid, &status, 0);
+    run.finished = true;
+    if (WIFEXITED(status)) run.exit_status = WEXITSTATUS(status);
+  }
+  if (exited >= 0) close(exited);
+  return run;
 }
 
 Run run_piped(const std::string& input, double seconds,
@@ -24,33 +93,23 @@ Run run_piped(const std::string& input, double seconds,
   int to_child[2];
   int from_child[2];
   if (pipe2(to_child, O_CLOEXEC) != 0 || pipe2(from_child, O_CLOEXEC) != 0) return {};
-  const std::string path = calculator_path();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    setsid();
-    dup2(to_child[0], STDIN_FILENO);
-    dup2(from_child[1], STDOUT_FILENO);
-    for (const std::string& entry : environment) putenv(const_cast<char*>(entry.c_str()));
-    execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  const pid_t pid = start_calculator(to_child[0], from_child[1], environment);
   close(to_child[0]);
   close(from_child[1]);
   fcntl(to_child[1], F_SETFL, O_NONBLOCK);
   signal(SIGPIPE, SIG_IGN);
 
-  Run run;
+  std::string output;
   std::size_t sent = 0;
   if (input.empty()) close(to_child[1]);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  const auto deadline = after(seconds);
   bool reading = true;
   while (reading) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) break;
+    const int left = milliseconds_left(deadline);
+    if (left <= 0) break;
     pollfd fds[2] = {{from_child[0], POLLIN, 0},
                      {sent < input.size() ? to_child[1] : -1, POLLOUT, 0}};
-    if (poll(fds, 2, static_cast<int>(left.count())) < 0 && errno != EINTR) break;
+    if (poll(fds, 2, left) < 0 && errno != EINTR) break;
     if (fds[1].revents != 0) {
       const ssize_t n = write(to_child[1], input.data() + sent, input.size() - sent);
       if (n > 0) sent += static_cast<std::size_t>(n);
@@ -61,7 +120,7 @@ Run run_piped(const std::string& input, double seconds,
       char buffer[65536];
       const ssize_t n = read(from_child[0], buffer, sizeof buffer);
       if (n > 0) {
-        run.output.append(buffer, static_cast<std::size_t>(n));
+        output.append(buffer, static_cast<std::size_t>(n));
       } else if (n == 0 || errno != EINTR) {
         reading = false;
       }
@@ -70,27 +129,9 @@ Run run_piped(const std::string& input, double seconds,
   if (sent < input.size()) close(to_child[1]);
   close(from_child[0]);
 
-  int status = 0;
-  if (reading) {
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    return run;
-  }
-  // Output has ended, so the process is ending too; still, bound the wait for its exit.
-  const int exited = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-      deadline - std::chrono::steady_clock::now());
-  pollfd exit_event{exited, POLLIN, 0};
-  if (exited >= 0 && poll(&exit_event, 1, static_cast<int>(std::max<long>(left.count(), 0))) != 1) {
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    close(exited);
-    return run;
-  }
-  if (exited >= 0) close(exited);
-  waitpid(pid, &status, 0);
-  run.finished = true;
-  if (WIFEXITED(status)) run.exit_status = WEXITSTATUS(status);
+  // Once output has ended the process is ending too; still, the wait for its exit is bounded.
+  Run run = wait_end(pid, reading ? 0 : milliseconds_left(deadline) / 1000.0);
+  run.output = std::move(output);
   return run;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -16,6 +18,13 @@ struct Run {
 // `seconds`. Extra environment entries ("NAME=value") may be given.
 Run run_piped(const std::string& input, double seconds = 20,
               const std::vector<std::string>& environment = {});
+
+// Starts the calculator in a session of its own with `in` and `out` as its standard input and
+// output; an `out` of -1 leaves standard output closed.
+pid_t start_calculator(int in, int out, const std::vector<std::string>& environment = {});
+
+// Waits at most `seconds` for the process to end; past that it is killed and not `finished`.
+Run wait_end(pid_t pid, double seconds);
 
 // The path of the calculator under test.
 std::string calculator_path();

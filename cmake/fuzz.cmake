@@ -1,0 +1,13 @@
+# libFuzzer targets: the three readers checked against the C library's conversions, and the whole
+# dialogue on arbitrary input. Built by the fuzz preset, which instruments every library with
+# -fsanitize=fuzzer-no-link,address,undefined; only the targets link libFuzzer itself.
+option(LICZYDLAK_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
+
+if(LICZYDLAK_FUZZ)
+  foreach(target read_number read_whole_number read_word dialogue)
+    add_executable(fuzz_${target} fuzz/${target}_fuzz.cpp)
+    target_include_directories(fuzz_${target} PRIVATE fuzz)
+    target_link_libraries(fuzz_${target} PRIVATE liczydlak_dialogue)
+    target_link_options(fuzz_${target} PRIVATE -fsanitize=fuzzer)
+  endforeach()
+endif()
