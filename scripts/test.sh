@@ -4,6 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
 install_missing "${build_packages[@]}" libgtest-dev libvterm-dev
-cmake --preset dev
+install_missing "${windows_packages[@]}" "${wine_packages[@]}"
+cmake --preset windows && cmake --build --preset windows
+cmake --preset dev -DLICZYDLAK_WINE_TESTS=ON
 cmake --build --preset dev
 ctest --preset dev
