@@ -80,6 +80,28 @@ void factorial(Values& v) {
   }
 }
 
+// The arithmetic of both menus: 1 add, 2 subtract, 3 multiply, 4 divide, 5 raise `a` to the
+// power `b`, 6 take the root of degree `b` of `a`. Nothing is checked: infinities and NaNs come
+// out as they arise.
+double arithmetic(int operation, double a, double b) {
+  switch (operation) {
+    case 1:
+      return a + b;
+    case 2:
+      return a - b;
+    case 3:
+      return a * b;
+    case 4:
+      return a / b;
+    case 5:
+      return std::pow(a, b);
+    default: {
+      const double exponent = 1 / b;  // rounded to a double before the call
+      return std::pow(a, exponent);
+    }
+  }
+}
+
 struct TwoOperands {
   std::string_view first_prompt;
   std::string_view second_prompt;
@@ -110,24 +132,15 @@ Next computation(Io& io, Screen& screen, Values& v) {
     if (!io.number_entry(op.first_prompt, v.first)) return Next::end_of_input;
     if (!io.number_entry(op.second_prompt, v.second)) return Next::end_of_input;
     label = op.label;
-    switch (v.choice) {
-      case 1: v.result = v.first + v.second; break;
-      case 2: v.result = v.first - v.second; break;
-      case 3: v.result = v.first * v.second; break;
-      case 4:
-        if (v.second == 0) {
-          screen.error_screen(main_division_by_zero, Wait::key);
-          return Next::main_menu;
-        }
-        v.result = v.first / v.second;
-        break;
-      default: v.result = std::pow(v.first, v.second); break;
+    if (v.choice == 4 && v.second == 0) {
+      screen.error_screen(main_division_by_zero, Wait::key);
+      return Next::main_menu;
     }
+    v.result = arithmetic(v.choice, v.first, v.second);
   } else if (v.choice == 6) {
     if (!io.number_entry("Podaj liczbe: ", v.number)) return Next::end_of_input;
     if (!io.number_entry("\n\nPodaj wykladnik: ", v.first)) return Next::end_of_input;
-    const double exponent = 1 / v.first;
-    v.result = std::pow(v.number, exponent);
+    v.result = arithmetic(6, v.number, v.first);
     label = "\n\n\nPierwiastek wynosi ";
   } else {
     if (!io.number_entry("Podaj liczbe: ", v.number)) return Next::end_of_input;
@@ -175,24 +188,12 @@ Next result_menu(Io& io, Screen& screen, Values& v) {
     if (!io.number_entry(result_prompts[static_cast<std::size_t>(v.co - 1)], v.number)) {
       return Next::end_of_input;
     }
-    switch (v.co) {
-      case 1: v.result = v.result + v.number; break;
-      case 2: v.result = v.result - v.number; break;
-      case 3: v.result = v.result * v.number; break;
-      case 4:
-        if (v.number == 0) {
-          screen.error_screen(result_division_by_zero, Wait::key);
-          iteration_head = false;  // the redraw follows with co still 4
-          continue;
-        }
-        v.result = v.result / v.number;
-        break;
-      case 5: v.result = std::pow(v.result, v.number); break;
-      default: {
-        const double exponent = 1 / v.number;
-        v.result = std::pow(v.result, exponent);
-      }
+    if (v.co == 4 && v.number == 0) {
+      screen.error_screen(result_division_by_zero, Wait::key);
+      iteration_head = false;  // the redraw follows with co still 4
+      continue;
     }
+    v.result = arithmetic(v.co, v.result, v.number);
     io.result_line("\n", v.result);
   }
 }

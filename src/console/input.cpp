@@ -12,9 +12,13 @@ namespace {
 constexpr std::size_t block = 64 * 1024;
 }  // namespace
 
-Input Input::from_fd(int fd) { return Input(fd, {}); }
+Input Input::from_fd(int fd) {
+  return Input(fd, {});
+}
 
-Input Input::from_text(std::string text) { return Input(-1, std::move(text)); }
+Input Input::from_text(std::string text) {
+  return Input(-1, std::move(text));
+}
 
 int Input::peek() {
   if (next_ == buffer_.size() && !refill()) return end;

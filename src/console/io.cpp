@@ -27,7 +27,9 @@ Choice Io::choice_entry(int& target) {
   return Choice::refused;
 }
 
-bool Io::answer_entry(std::string& target) { return read_word(in_, target); }
+bool Io::answer_entry(std::string& target) {
+  return read_word(in_, target);
+}
 
 void Io::result_line(std::string_view label, double value) {
   out_.write(label);

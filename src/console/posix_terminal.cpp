@@ -79,7 +79,9 @@ void install(int sig, void (*handler)(int)) {
   sigaction(sig, &action, &previous[sig]);
 }
 
-void uninstall(int sig) { sigaction(sig, &previous[sig], nullptr); }
+void uninstall(int sig) {
+  sigaction(sig, &previous[sig], nullptr);
+}
 
 // One byte that follows within a moment, as the rest of a key's sequence does.
 bool next_byte(unsigned char& c) {

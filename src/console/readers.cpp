@@ -8,9 +8,15 @@ namespace console {
 
 namespace {
 
-bool is_space(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool is_digit(int c) { return c >= '0' && c <= '9'; }
-bool is_sign(int c) { return c == '+' || c == '-'; }
+bool is_space(int c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
+bool is_digit(int c) {
+  return c >= '0' && c <= '9';
+}
+bool is_sign(int c) {
+  return c == '+' || c == '-';
+}
 
 // Steps shared by every read: refuse on a stream that is not good, skip whitespace (line feeds
 // included, so empty lines are passed over). False when no character of the value can follow.
@@ -134,4 +140,3 @@ void drop_line(Input& in) {
 }
 
 }  // namespace console
-

@@ -16,7 +16,9 @@ void Screen::textbackground(int colour) {
   terminal_.attribute(out_, attribute());
 }
 
-void Screen::clrscr() { terminal_.clear(out_, attribute()); }
+void Screen::clrscr() {
+  terminal_.clear(out_, attribute());
+}
 
 void Screen::error_screen(std::string_view message, Wait wait) {
   clrscr();

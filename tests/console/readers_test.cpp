@@ -1,0 +1,147 @@
+#include "console/readers.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+using console::Input;
+
+// What a read left behind: the characters still to come.
+std::string rest(Input& in) {
+  std::string text;
+  for (int c = in.get(); c != Input::end; c = in.get()) text.push_back(static_cast<char>(c));
+  return text;
+}
+
+struct NumberCase {
+  const char* input;
+  bool stored;
+  double value;  // the target afterwards; it starts at 42
+  const char* rest;
+};
+
+class NumberReading : public testing::TestWithParam<NumberCase> {};
+
+TEST_P(NumberReading, StoresTakesAndLeaves) {
+  const NumberCase& c = GetParam();
+  Input in = Input::from_text(c.input);
+  double target = 42;
+  EXPECT_EQ(console::read_number(in, target), c.stored);
+  EXPECT_EQ(target, c.value);
+  EXPECT_EQ(rest(in), c.rest);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, NumberReading,
+    testing::Values(NumberCase{"5\n", true, 5, ""}, NumberCase{".5\n", true, 0.5, ""},
+                    NumberCase{"5.\n", true, 5, ""}, NumberCase{"+7\n", true, 7, ""},
+                    NumberCase{"007\n", true, 7, ""}, NumberCase{"1e3\n", true, 1000, ""},
+                    NumberCase{"2.5E-1\n", true, 0.25, ""},
+                    NumberCase{"\n\n \t3\n", true, 3, ""},  // empty lines are passed over
+                    NumberCase{"1 2\n", true, 1, "2\n"}, NumberCase{"1,5\n", true, 1, "5\n"},
+                    NumberCase{"1.5.3\n", true, 1.5, "3\n"},
+                    NumberCase{"1e5.3\n", true, 1e5, "3\n"},
+                    NumberCase{"1e\n", true, 1, ""},      // a dangling mark stays taken
+                    NumberCase{"2E+x\n", true, 2, "\n"},  // and so does its sign
+                    NumberCase{"0x10\n", true, 0, "10\n"},
+                    NumberCase{"1e-310\n", true, 1e-310, ""},  // subnormal, still a value
+                    NumberCase{"abc\n", false, 42, "abc\n"}, NumberCase{"-\n", false, 42, "\n"},
+                    NumberCase{"-.x\n", false, 42, "x\n"}, NumberCase{".e5\n", false, 42, "e5\n"},
+                    NumberCase{"inf\n", false, 42, "inf\n"}, NumberCase{"1e400\n", false, 42, "\n"},
+                    NumberCase{"2e-324\n", false, 42, "\n"},  // underflows to zero
+                    NumberCase{"5", true, 5, ""}, NumberCase{"", false, 42, ""},
+                    NumberCase{" \n ", false, 42, ""}));
+
+TEST(NumberReading, MinusZeroKeepsItsSign) {
+  Input in = Input::from_text("-0\n");
+  double target = 42;
+  ASSERT_TRUE(console::read_number(in, target));
+  EXPECT_TRUE(target == 0 && std::signbit(target));
+}
+
+TEST(NumberReading, FlagsAfterEndOfInput) {
+  Input in = Input::from_text("5");
+  double target = 0;
+  EXPECT_TRUE(console::read_number(in, target));
+  EXPECT_TRUE(in.eof());
+  Input empty = Input::from_text("  ");
+  EXPECT_FALSE(console::read_number(empty, target));
+  EXPECT_TRUE(empty.eof());
+}
+
+TEST(NumberReading, StreamThatIsNotGoodTakesNothing) {
+  Input in = Input::from_text("7\n");
+  in.set_fail();
+  double target = 42;
+  EXPECT_FALSE(console::read_number(in, target));
+  EXPECT_EQ(target, 42);
+  EXPECT_EQ(rest(in), "7\n");
+}
+
+struct WholeCase {
+  const char* input;
+  bool stored;
+  int value;  // starts at 42
+  const char* rest;
+};
+
+class WholeNumberReading : public testing::TestWithParam<WholeCase> {};
+
+TEST_P(WholeNumberReading, StoresTakesAndLeaves) {
+  const WholeCase& c = GetParam();
+  Input in = Input::from_text(c.input);
+  int target = 42;
+  EXPECT_EQ(console::read_whole_number(in, target), c.stored);
+  EXPECT_EQ(target, c.value);
+  EXPECT_EQ(rest(in), c.rest);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WholeNumberReading,
+    testing::Values(WholeCase{"8\n", true, 8, ""}, WholeCase{"+3\n", true, 3, ""},
+                    WholeCase{"007\n", true, 7, ""}, WholeCase{"-1\n", true, -1, ""},
+                    WholeCase{"2.5\n", true, 2, "5\n"}, WholeCase{"9ab\n", true, 9, "b\n"},
+                    WholeCase{"0x1\n", true, 0, "1\n"},
+                    WholeCase{"-2147483648\n", true, -2147483648, ""},
+                    WholeCase{"2147483647\n", true, 2147483647, ""},
+                    WholeCase{"2147483648\n", false, 42, "\n"},  // every digit was taken
+                    WholeCase{"abc\n", false, 42, "abc\n"}, WholeCase{"-x\n", false, 42, "x\n"},
+                    WholeCase{"12", true, 12, ""}, WholeCase{"", false, 42, ""}));
+
+TEST(WordReading, StoresTheWordAsTyped) {
+  Input in = Input::from_text("\n\n  Tak\n");
+  std::string word = "n";
+  EXPECT_TRUE(console::read_word(in, word));
+  EXPECT_EQ(word, "Tak");
+  EXPECT_EQ(rest(in), "");
+}
+
+TEST(WordReading, LeavesTheRestOfTheLine) {
+  Input in = Input::from_text("n x\n");
+  std::string word;
+  EXPECT_TRUE(console::read_word(in, word));
+  EXPECT_EQ(word, "n");
+  EXPECT_EQ(rest(in), "x\n");
+}
+
+TEST(WordReading, EndOfInput) {
+  Input ended = Input::from_text(" \n");
+  std::string word = "n";
+  EXPECT_FALSE(console::read_word(ended, word));
+  EXPECT_EQ(word, "n");
+  Input last = Input::from_text("T");
+  EXPECT_TRUE(console::read_word(last, word));
+  EXPECT_EQ(word, "T");
+  EXPECT_TRUE(last.eof());
+}
+
+TEST(DropLine, TakesThroughTheLineFeedOnly) {
+  Input in = Input::from_text("abc 1\n2\n");
+  console::drop_line(in);
+  EXPECT_EQ(rest(in), "2\n");
+}
+
+}  // namespace

@@ -1,0 +1,147 @@
+// The calculator in a real pseudo-terminal, read by a terminal emulator: what a person sees.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <termios.h>
+
+#include <string>
+
+#include "terminal_session.hpp"
+
+namespace {
+
+using support::TerminalSession;
+
+// Terminal palette indices (ECMA-48 numbering) of the calculator's colours.
+constexpr int red = 1;
+constexpr int blue = 4;
+constexpr int light_grey = 7;
+constexpr int dark_grey = 8;
+constexpr int light_red = 9;
+constexpr int light_green = 10;
+
+bool in_key_wait(const TerminalSession& t) {
+  return (t.modes().c_lflag & ICANON) == 0;
+}
+
+bool line_modes(const termios& modes) {
+  return (modes.c_lflag & (ICANON | ECHO)) == (ICANON | ECHO);
+}
+
+void expect_colours(const TerminalSession& t, int row, int column, int fg, int bg) {
+  const support::Cell cell = t.cell(row, column);
+  EXPECT_EQ(cell.fg, fg) << "row " << row << " column " << column;
+  EXPECT_EQ(cell.bg, bg) << "row " << row << " column " << column;
+}
+
+TEST(TerminalScreen, TitleScreenColoursAndLayout) {
+  TerminalSession t;
+  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+  EXPECT_EQ(t.row(0), "        X    XXX  XXXX XXXXX X   X XXXX  X     XXX  X   X");
+  EXPECT_EQ(t.row(5), "        XXXX XXX  XXXX XXXXX   X   XXXX  XXXX X   X X   X");
+  expect_colours(t, 0, 8, red, light_grey);
+  EXPECT_EQ(t.row(6), std::string(32, ' ') + "by Pirmon54");
+  expect_colours(t, 6, 32, light_green, dark_grey);
+  expect_colours(t, 6, 42, light_green, dark_grey);
+  expect_colours(t, 6, 31, red, light_grey);  // the tabs leave the cleared cells alone
+  expect_colours(t, 6, 43, red, light_grey);
+  EXPECT_TRUE(t.row(7).empty() && t.row(8).empty() && t.row(9).empty());
+  EXPECT_EQ(t.row(10), "Jakie dzialanie chcesz wykonac ?");
+  expect_colours(t, 10, 0, blue, light_grey);
+  expect_colours(t, 29, 79, red, light_grey);  // the whole window was cleared light grey
+  EXPECT_EQ(t.cursor_row(), 24);
+  EXPECT_EQ(t.cursor_column(), 0);
+}
+
+TEST(TerminalScreen, InvalidChoiceScreenInLightRed) {
+  TerminalSession t;
+  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+  t.type("0\n");
+  ASSERT_TRUE(t.wait_for_row(0, "Nieprawidlowa wartosc."));
+  expect_colours(t, 0, 8, light_red, light_grey);
+  EXPECT_EQ(t.row(1), "        Nacisnij Enter aby wrocic do menu...");
+  t.type("\n");
+  ASSERT_TRUE(t.wait_for_row(0, "Jakie dzialanie chcesz wykonac ?"));
+  expect_colours(t, 0, 0, blue, light_grey);
+}
+
+TEST(TerminalScreen, ComputationAndResultMenu) {
+  TerminalSession t;
+  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+  t.type("1\n");
+  ASSERT_TRUE(t.wait_for_row(1, "Podaj pierwszy skladnik:"));
+  EXPECT_TRUE(t.row(0).empty());
+  t.type("2\n3\n");
+  ASSERT_TRUE(t.wait_for("Aby wykonac inne operacje na wyniku nacisnij ENTER"));
+  t.type("\n");
+  ASSERT_TRUE(t.wait_for("0. Zakoncz"));
+  EXPECT_EQ(t.row(3), std::string(24, ' ') + "Wynik to 5.000000");
+  expect_colours(t, 3, 24, light_red, light_grey);
+  expect_colours(t, 3, 40, light_red, light_grey);
+  EXPECT_EQ(t.row(6), "Co chcesz teraz zrobic?");
+  expect_colours(t, 6, 0, blue, light_grey);
+  EXPECT_EQ(t.cursor_row(), 17);  // the choice is typed after one tab
+  EXPECT_EQ(t.cursor_column(), 8);
+  t.type("0\n");
+  ASSERT_TRUE(t.wait_for_row(2, "Czy chcesz wylaczyc program? (T/N)"));
+  t.type("T\n");
+  EXPECT_EQ(t.wait_exit(), 0);
+}
+
+TEST(TerminalScreen, KeyWaitTakesOneWholeKeyFromTheTerminal) {
+  TerminalSession t;
+  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+  t.type("4\n1\n0 5\n");
+  ASSERT_TRUE(t.wait_for_row(0, "Cos mi sie wydaje ze przez 0 sie nie da..."));
+  expect_colours(t, 0, 8, light_red, light_grey);
+  // It waits for a key although "5" is in the buffer.
+  ASSERT_TRUE(t.wait_until([&] { return in_key_wait(t); }));
+  EXPECT_TRUE(t.wait_for("Nacisnij Enter aby wrocic do menu..."));
+  t.type("\x1b[A");  // an arrow key: three bytes, taken whole
+  // The main menu's choice entry takes the 5 at once: power.
+  ASSERT_TRUE(t.wait_for_row(1, "Podaj liczbe:"));
+  EXPECT_TRUE(line_modes(t.modes()));
+  t.type("2\n3\n");  // nothing of the arrow may reach this entry
+  EXPECT_TRUE(t.wait_for("Potega wynosi 8.000000"));
+}
+
+TEST(TerminalScreen, ResultMenuDivisionByZeroWithoutEcho) {
+  TerminalSession t;
+  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+  t.type("1\n2\n3\n\n4\n0\n");
+  ASSERT_TRUE(t.wait_for("Nacisnij Enter aby wykonac inne operacje na wyniku..."));
+  expect_colours(t, 1, 8, light_red, light_grey);
+  ASSERT_TRUE(t.wait_until([&] { return in_key_wait(t); }));
+  t.type("x");
+  ASSERT_TRUE(t.wait_for("Wynik to 5.000000"));
+  EXPECT_EQ(t.screen().find('x'), std::string::npos);  // the key was not echoed
+  EXPECT_TRUE(line_modes(t.modes()));
+}
+
+TEST(TerminalScreen, SignalDuringTheKeyWaitRestoresTheModes) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    TerminalSession t;
+    ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+    const termios before = t.modes();
+    t.type("4\n1\n0\n");
+    ASSERT_TRUE(t.wait_until([&] { return in_key_wait(t); }));
+    t.signal(sig);
+    EXPECT_EQ(t.wait_exit(), 128 + sig) << "signal " << sig;
+    EXPECT_EQ(t.modes().c_lflag, before.c_lflag) << "signal " << sig;
+  }
+}
+
+TEST(TerminalScreen, StopAndContinueDuringTheKeyWait) {
+  TerminalSession t;
+  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+  t.type("4\n1\n0\n");
+  ASSERT_TRUE(t.wait_until([&] { return in_key_wait(t); }));
+  t.signal(SIGTSTP);
+  ASSERT_TRUE(t.wait_until([&] { return line_modes(t.modes()); }));  // a working shell meanwhile
+  t.signal(SIGCONT);
+  ASSERT_TRUE(t.wait_until([&] { return in_key_wait(t); }));  // the wait is taken up again
+  t.type("k");
+  EXPECT_TRUE(t.wait_for_row(0, "Jakie dzialanie chcesz wykonac ?"));
+  EXPECT_TRUE(line_modes(t.modes()));
+}
+
+}  // namespace

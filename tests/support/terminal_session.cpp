@@ -1,0 +1,204 @@
+#include "terminal_session.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+
+#include "pipe_run.hpp"
+
+namespace support {
+
+namespace {
+
+int palette_index(const VTermColor& colour, bool foreground) {
+  if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour)) {
+    return -1;
+  }
+  return VTERM_COLOR_IS_INDEXED(&colour) ? colour.indexed.idx : -2;
+}
+
+std::string utf8(uint32_t c) {
+  std::string s;
+  if (c < 0x80) {
+    s += static_cast<char>(c);
+  } else if (c < 0x800) {
+    s += static_cast<char>(0xc0 | (c >> 6));
+    s += static_cast<char>(0x80 | (c & 0x3f));
+  } else {
+    s += static_cast<char>(0xe0 | (c >> 12));
+    s += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
+    s += static_cast<char>(0x80 | (c & 0x3f));
+  }
+  return s;
+}
+
+}  // namespace
+
+TerminalSession::TerminalSession(const std::vector<std::string>& environment, int rows, int columns)
+    : rows_(rows), columns_(columns) {
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) std::abort();
+  fcntl(master_, F_SETFD, FD_CLOEXEC);
+  fcntl(slave_, F_SETFD, FD_CLOEXEC);
+  const std::string path = calculator_path();
+  int job_pipe[2];
+  if (pipe2(job_pipe, O_CLOEXEC) != 0) std::abort();
+  // Like a shell: a session leader owns the terminal and runs the calculator as its foreground
+  // job, so that job control (stop, continue) works as it does for a person.
+  shell_ = fork();
+  if (shell_ == 0) {
+    setsid();
+    ioctl(slave_, TIOCSCTTY, 0);
+    const pid_t job = fork();
+    if (job == 0) {
+      ::signal(SIGTTOU, SIG_IGN);
+      setpgid(0, 0);
+      tcsetpgrp(slave_, getpid());
+      ::signal(SIGTTOU, SIG_DFL);
+      dup2(slave_, STDIN_FILENO);
+      dup2(slave_, STDOUT_FILENO);
+      dup2(slave_, STDERR_FILENO);
+      setenv("TERM", "xterm-256color", 1);
+      unsetenv("NO_COLOR");
+      for (const std::string& entry : environment) putenv(const_cast<char*>(entry.c_str()));
+      execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    setpgid(job, job);
+    if (write(job_pipe[1], &job, sizeof job) != sizeof job) _exit(126);
+    int status = 0;
+    while (waitpid(job, &status, 0) < 0 && errno == EINTR) {
+    }
+    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+  }
+  close(job_pipe[1]);
+  if (read(job_pipe[0], &pid_, sizeof pid_) != sizeof pid_) pid_ = -1;
+  close(job_pipe[0]);
+  vt_ = vterm_new(rows, columns);
+  vterm_set_utf8(vt_, 1);
+  vscreen_ = vterm_obtain_screen(vt_);
+  vterm_screen_reset(vscreen_, 1);
+}
+
+TerminalSession::~TerminalSession() {
+  if (exit_status_ == -1 && shell_ > 0) {
+    if (pid_ > 0) kill(pid_, SIGKILL);
+    kill(shell_, SIGKILL);
+    waitpid(shell_, nullptr, 0);
+  }
+  close(master_);
+  close(slave_);
+  vterm_free(vt_);
+}
+
+bool TerminalSession::read_some(int timeout_ms) {
+  pollfd p{master_, POLLIN, 0};
+  if (poll(&p, 1, timeout_ms) != 1) return false;
+  char buffer[4096];
+  const ssize_t n = read(master_, buffer, sizeof buffer);
+  if (n <= 0) return false;
+  raw_.append(buffer, static_cast<std::size_t>(n));
+  vterm_input_write(vt_, buffer, static_cast<std::size_t>(n));
+  return true;
+}
+
+bool TerminalSession::wait_until(const std::function<bool()>& done, double seconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!done()) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    // Wake at least every 50 ms to look for the process's end as well.
+    read_some(static_cast<int>(std::min<long>(left.count(), 50)));
+  }
+  return true;
+}
+
+bool TerminalSession::wait_for(std::string_view text, double seconds) {
+  return wait_until([&] { return screen().find(text) != std::string::npos; }, seconds);
+}
+
+bool TerminalSession::wait_for_row(int r, std::string_view text, double seconds) {
+  return wait_until([&] { return row(r).find(text) != std::string::npos; }, seconds);
+}
+
+int TerminalSession::wait_exit(double seconds) {
+  const bool ended = wait_until(
+      [&] {
+        int status = 0;
+        if (waitpid(shell_, &status, WNOHANG) != shell_) return false;
+        exit_status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return true;
+      },
+      seconds);
+  while (ended && read_some(0)) {
+  }
+  return ended ? exit_status_ : -1;
+}
+
+void TerminalSession::type(std::string_view keys) {
+  if (write(master_, keys.data(), keys.size()) < 0) std::abort();
+}
+
+void TerminalSession::signal(int sig) {
+  kill(pid_, sig);
+}
+
+Cell TerminalSession::cell(int r, int c) const {
+  VTermScreenCell vcell{};
+  vterm_screen_get_cell(vscreen_, VTermPos{r, c}, &vcell);
+  Cell result;
+  for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && vcell.chars[i] != 0; ++i) {
+    result.text += utf8(vcell.chars[i]);
+  }
+  result.fg = palette_index(vcell.fg, true);
+  result.bg = palette_index(vcell.bg, false);
+  return result;
+}
+
+std::string TerminalSession::row(int r) const {
+  std::string text;
+  for (int c = 0; c < columns_; ++c) {
+    const std::string ch = cell(r, c).text;
+    text += ch.empty() ? " " : ch;
+  }
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+std::string TerminalSession::screen() const {
+  std::string text;
+  for (int r = 0; r < rows_; ++r) text += row(r) + "\n";
+  return text;
+}
+
+int TerminalSession::cursor_row() const {
+  VTermPos pos;
+  vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+  return pos.row;
+}
+
+int TerminalSession::cursor_column() const {
+  VTermPos pos;
+  vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+  return pos.col;
+}
+
+termios TerminalSession::modes() const {
+  termios t{};
+  tcgetattr(slave_, &t);
+  return t;
+}
+
+}  // namespace support

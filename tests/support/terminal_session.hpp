@@ -1,0 +1,72 @@
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct VTerm;
+struct VTermScreen;
+
+namespace support {
+
+// A colour as the terminal holds it: an ECMA-48 palette index (0-15), or -1 for the terminal's
+// default colour.
+struct Cell {
+  std::string text;  // the character, or "" for an empty cell
+  int fg = -1;
+  int bg = -1;
+};
+
+// The calculator running in a real pseudo-terminal whose output is read by libvterm, as a
+// person at the terminal would see it. Every wait is bounded.
+class TerminalSession {
+ public:
+  explicit TerminalSession(const std::vector<std::string>& environment = {}, int rows = 30,
+                           int columns = 80);
+  ~TerminalSession();
+  TerminalSession(const TerminalSession&) = delete;
+  TerminalSession& operator=(const TerminalSession&) = delete;
+
+  // Reads output until the screen shows `text` somewhere (or on `row`), at most `seconds`.
+  bool wait_for(std::string_view text, double seconds = 10);
+  bool wait_for_row(int row, std::string_view text, double seconds = 10);
+  // Reads output until `done` holds, at most `seconds`.
+  bool wait_until(const std::function<bool()>& done, double seconds = 10);
+  // Reads output until the process has ended; its exit status, or 128 + signal, or -1 on time-out.
+  int wait_exit(double seconds = 10);
+
+  void type(std::string_view keys);
+  void signal(int sig);
+
+  std::string row(int r) const;
+  std::string screen() const;
+  Cell cell(int row, int column) const;
+  int cursor_row() const;
+  int cursor_column() const;
+
+  // The terminal's current modes, as the program left them.
+  termios modes() const;
+  // Every byte the program has written so far.
+  const std::string& raw() const { return raw_; }
+  pid_t pid() const { return pid_; }
+
+ private:
+  bool read_some(int timeout_ms);
+
+  int master_ = -1;
+  int slave_ = -1;
+  pid_t shell_ = -1;  // stands in for the user's shell
+  pid_t pid_ = -1;    // the calculator
+  int exit_status_ = -1;
+  int rows_;
+  int columns_;
+  VTerm* vt_ = nullptr;
+  VTermScreen* vscreen_ = nullptr;
+  std::string raw_;
+};
+
+}  // namespace support
