@@ -15,6 +15,20 @@ extern char** environ;
 
 namespace support {
 
+#ifdef LICZYDLAK_CRLF_LINE_ENDS
+namespace {
+// The Windows runtime writes every line end as CR LF in text mode, the one difference its
+// transcripts may show. Only a CR right before an LF goes, so any other CR still shows.
+std::string lf_line_ends(const std::string& text) {
+  std::string lf;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) lf += text[i];
+  }
+  return lf;
+}
+}  // namespace
+#endif
+
 std::string calculator_path() {
   return LICZYDLAK_EXE;
 }
@@ -90,6 +104,9 @@ Run run_piped(const std::string& input, double seconds,
   if (exited >= 0) close(exited);
   waitpid(pid, &status, 0);
   run.finished = true;
+#ifdef LICZYDLAK_CRLF_LINE_ENDS
+  run.output = lf_line_ends(run.output);
+#endif
   if (WIFEXITED(status)) run.exit_status = WEXITSTATUS(status);
   return run;
 }

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
+# wine_server.sh start|stop SETTINGS
 # start: a fresh wine prefix and a wine server of its own for the test run; stop: ends the
-# server and every wine process of the prefix. The server and the programs wineboot leaves
-# running get no pipe of the test runner, which would otherwise wait for them to close.
+# server and every wine process of the prefix. SETTINGS is the shell file that sets the prefix.
+# The server and the programs wineboot leaves running get no pipe of the test runner, which
+# would otherwise wait for them to close.
 set -euo pipefail
-: "${WINEPREFIX:?}"
+. "$2"
 case "$1" in
   start)
     rm -rf "$WINEPREFIX"
@@ -18,7 +20,7 @@ case "$1" in
     timeout 60 wineserver --wait </dev/null >/dev/null 2>&1 || true
     ;;
   *)
-    echo "usage: $0 start|stop" >&2
+    echo "usage: $0 start|stop SETTINGS" >&2
     exit 2
     ;;
 esac
