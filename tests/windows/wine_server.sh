@@ -13,7 +13,7 @@ case "$1" in
     # Persistent for a minute after the last wine process, so it survives the gaps between
     # tests but not a run that was cut short.
     timeout 30 wineserver --persistent=60 </dev/null >/dev/null 2>&1
-    timeout 300 wine wineboot --init </dev/null >"$WINEPREFIX/wineboot.log" 2>&1
+    timeout 180 wine wineboot --init </dev/null >"$WINEPREFIX/wineboot.log" 2>&1
     # The console host reads terminal keys through user32, which needs the desktop. Started by
     # the first key press, it would hold up every test's first key; started once here, it stays
     # until the server ends.
