@@ -10,10 +10,10 @@ target_sources(liczydlak_console PRIVATE
 # Only system DLLs at run time: the C++ runtime and libgcc are linked in.
 target_link_options(liczydlak PRIVATE -static)
 
-# The icon, drawn once as SVG and rendered at the sizes the shell asks for.
+# The icon, from the same drawing as the Linux icons, rendered at the sizes the shell asks for.
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 find_program(ICOTOOL icotool REQUIRED)
-set(icon_svg ${CMAKE_CURRENT_SOURCE_DIR}/src/windows/liczydlak.svg)
+set(icon_svg ${PROJECT_SOURCE_DIR}/packaging/liczydlak.svg)
 set(icon_ico ${CMAKE_CURRENT_BINARY_DIR}/liczydlak.ico)
 set(icon_pngs)
 foreach(size 16 24 32 48 256)

@@ -22,7 +22,7 @@ struct Values {
   double counter = 0;
   int choice = 0;
   int co = 0;
-  std::string answer;
+  std::string answer = "n";  // so the first main menu follows the title without a question
 };
 
 // Where a screen hands over to.
@@ -223,7 +223,6 @@ void run_calculator(Io& io, Screen& screen) {
   screen.textcolor(4);
   screen.textbackground(7);
   screen.clrscr();
-  v.answer = "n";
   title_screen(io, screen);
   while (v.answer == "n" || v.answer == "N") {
     if (main_menu_pass(io, screen, v) == Next::end_of_input) return;

@@ -20,17 +20,6 @@ Input Input::from_text(std::string text) {
   return Input(-1, std::move(text));
 }
 
-int Input::peek() {
-  if (next_ == buffer_.size() && !refill()) return end;
-  return static_cast<unsigned char>(buffer_[next_]);
-}
-
-int Input::get() {
-  const int c = peek();
-  if (c != end) ++next_;
-  return c;
-}
-
 bool Input::refill() {
   if (ended_) return false;
   if (before_waiting_ && !input_ready(fd_)) before_waiting_();

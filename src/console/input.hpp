@@ -21,8 +21,16 @@ class Input {
   void before_waiting(std::function<void()> hook) { before_waiting_ = std::move(hook); }
 
   // The next character without taking it, or `end`; refills the buffer when it is empty.
-  int peek();
-  int get();
+  // Inline: the readers call these once for every character of a scripted session.
+  int peek() {
+    if (next_ == buffer_.size() && !refill()) return end;
+    return static_cast<unsigned char>(buffer_[next_]);
+  }
+  int get() {
+    const int c = peek();
+    if (c != end) ++next_;
+    return c;
+  }
 
   bool good() const { return !eof_ && !fail_; }
   bool eof() const { return eof_; }

@@ -36,9 +36,4 @@ void Io::result_line(std::string_view label, double value) {
   out_.write(fixed_six(value));
 }
 
-void Io::end_of_line() {
-  out_.write("\n");
-  out_.flush();
-}
-
 }  // namespace console

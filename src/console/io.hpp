@@ -29,7 +29,9 @@ class Io {
 
   // The label, then the value with six decimals; no line break.
   void result_line(std::string_view label, double value);
-  void end_of_line();
+  // A line feed. It is not flushed on its own: every wait flushes first, so the line goes out
+  // with the rest of its screen in one write.
+  void end_of_line() { out_.write("\n"); }
 
   // One character of standard input, waiting for a line only when none is buffered.
   void enter_wait() { in_.get(); }

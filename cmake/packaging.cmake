@@ -1,0 +1,78 @@
+# Install rules and the Debian package: the executable with its man page, desktop entry and
+# icons, each where a freedesktop system looks for it.
+include(GNUInstallDirs)
+# Directories the install creates get the usual 755, whatever the umask.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+install(TARGETS liczydlak RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+if(WIN32)
+  return()
+endif()
+
+option(LICZYDLAK_PACKAGE "Building the Debian package: insist on every file it holds" OFF)
+set(LICZYDLAK_MAINTAINER "Liczydlak maintainers <liczydlak@example.org>"
+    CACHE STRING "Maintainer named in the Debian package")
+
+set(packaging ${PROJECT_SOURCE_DIR}/packaging)
+set(generated ${PROJECT_BINARY_DIR}/packaging)
+set(icon_sizes 16 32 48 64 128 256)
+
+configure_file(${packaging}/liczydlak.1.in ${generated}/liczydlak.1 @ONLY)
+
+# gzip -n keeps the name and time stamp out of the archive, so the package builds reproducibly.
+set(compressed ${generated}/liczydlak.1.gz ${generated}/changelog.gz)
+add_custom_command(
+  OUTPUT ${compressed}
+  COMMAND gzip -9nc ${generated}/liczydlak.1 > ${generated}/liczydlak.1.gz
+  COMMAND gzip -9nc ${packaging}/changelog > ${generated}/changelog.gz
+  DEPENDS ${generated}/liczydlak.1 ${packaging}/changelog
+  VERBATIM)
+
+if(LICZYDLAK_PACKAGE)
+  find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+else()
+  find_program(RSVG_CONVERT rsvg-convert)
+endif()
+set(icons)
+if(RSVG_CONVERT)
+  foreach(size IN LISTS icon_sizes)
+    set(png ${generated}/icons/${size}x${size}/liczydlak.png)
+    add_custom_command(
+      OUTPUT ${png}
+      COMMAND ${RSVG_CONVERT} -w ${size} -h ${size} -o ${png} ${packaging}/liczydlak.svg
+      DEPENDS ${packaging}/liczydlak.svg
+      VERBATIM)
+    list(APPEND icons ${png})
+    install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+  endforeach()
+else()
+  message(STATUS "rsvg-convert not found: the PNG icons are left out")
+endif()
+add_custom_target(liczydlak_packaging_files ALL DEPENDS ${compressed} ${icons})
+
+install(FILES ${generated}/liczydlak.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${packaging}/liczydlak.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${packaging}/liczydlak.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES ${packaging}/copyright ${generated}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "interactive calculator for the text console")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+    "Liczydlak adds, subtracts, multiplies and divides numbers typed at the\n"
+    "keyboard, raises them to powers, takes roots and factorials, and keeps\n"
+    "working on the last result through a menu. Its texts are Polish.\n"
+    "Run in a terminal it lays out its screens in colour; with its output\n"
+    "going to a pipe it writes the text alone, so a script can drive it.")
+set(CPACK_PACKAGE_CONTACT "${LICZYDLAK_MAINTAINER}")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION math)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+include(CPack)

@@ -1,0 +1,73 @@
+// The environment's say over colours and clears, in a real pseudo-terminal: NO_COLOR takes the
+// colours away, TERM=dumb the colours and the clears; the text stays exactly as it was.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "terminal_session.hpp"
+#include "transcripts.hpp"
+
+namespace {
+
+using support::TerminalSession;
+
+std::string without_colours(const std::string& raw) {
+  static const std::regex sgr("\x1b\\[[0-9;]*m");
+  return std::regex_replace(raw, sgr, "");
+}
+
+// The terminal turns every line feed the program writes into CR LF.
+std::string line_feeds(std::string raw) {
+  for (std::size_t at = raw.find("\r\n"); at != std::string::npos; at = raw.find("\r\n", at)) {
+    raw.erase(at, 1);
+  }
+  return raw;
+}
+
+// The invalid-choice screen and the exit confirmation, each checked at the top of a cleared
+// screen; every byte the program wrote, echoed keys included.
+std::string cleared_screens_run(const std::vector<std::string>& environment) {
+  TerminalSession t(environment);
+  EXPECT_TRUE(t.wait_for("8. Wyjscie"));
+  t.type("0\n");
+  EXPECT_TRUE(t.wait_for_row(0, "Nieprawidlowa wartosc."));
+  t.type("\n");
+  EXPECT_TRUE(t.wait_for_row(0, "Jakie dzialanie chcesz wykonac ?"));
+  t.type("8\n");
+  EXPECT_TRUE(t.wait_for_row(2, "Czy chcesz wylaczyc program? (T/N)"));
+  t.type("T\n");
+  EXPECT_EQ(t.wait_exit(), 0);
+  return t.raw();
+}
+
+TEST(TerminalConventions, NoColorDropsTheColoursAndKeepsTheClears) {
+  const std::string coloured = cleared_screens_run({});
+  ASSERT_NE(without_colours(coloured), coloured);
+  EXPECT_EQ(cleared_screens_run({"NO_COLOR=1"}), without_colours(coloured));
+  EXPECT_EQ(cleared_screens_run({"NO_COLOR="}), coloured);  // empty: as if not set
+}
+
+TEST(TerminalConventions, DumbTerminalGetsTheTextAlone) {
+  TerminalSession t({"TERM=dumb"});
+  std::string expected = transcript::start();
+  // Each key line goes in once the screen before it is complete, so its echo follows that text.
+  for (const auto& [keys, then] :
+       std::vector<std::pair<std::string, std::string>>{{"0\n", transcript::invalid_choice},
+                                                        {"\n", transcript::main_menu},
+                                                        {"8\n", transcript::question},
+                                                        {"T\n", ""}}) {
+    ASSERT_TRUE(t.wait_until([&] { return line_feeds(t.raw()) == expected; }))
+        << "expected:\n"
+        << expected << "\nwritten:\n"
+        << line_feeds(t.raw());
+    t.type(keys);
+    expected += keys + then;
+  }
+  EXPECT_EQ(t.wait_exit(), 0);
+  EXPECT_EQ(line_feeds(t.raw()), expected);
+  EXPECT_EQ(t.raw().find('\x1b'), std::string::npos);
+}
+
+}  // namespace
