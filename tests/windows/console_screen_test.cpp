@@ -16,7 +16,9 @@ using namespace support;
 constexpr int rows = 30;
 constexpr int columns = 80;
 
-// Wine starts slowly, so every wait gets more time than natively.
+// Wine's console host reads keys through its window system, whose desktop process it starts at
+// the first key of a run. Without a display that start waits out a 10 s service time-out, so
+// every wait is bounded well above that.
 constexpr double seconds = 30;
 
 // The console host puts the terminal in raw mode when the program first reads; keys typed
@@ -24,6 +26,14 @@ constexpr double seconds = 30;
 void start_at_main_menu(TerminalSession& t) {
   ASSERT_TRUE(t.wait_for("8. Wyjscie", seconds));
   ASSERT_TRUE(t.wait_until([&] { return (t.modes().c_lflag & ICANON) == 0; }, seconds));
+}
+
+// Answers the exit confirmation, which the caller has just asked for or is about to: the run ends
+// on its own with status 0.
+void end_run(TerminalSession& t) {
+  ASSERT_TRUE(t.wait_for("Czy chcesz wylaczyc program? (T/N)", seconds));
+  t.type("T\r");
+  EXPECT_EQ(t.wait_exit(seconds), 0);
 }
 
 // Every cell from `first_row` down is blank and light grey.
@@ -41,7 +51,7 @@ void expect_cleared_below(const TerminalSession& t, int first_row) {
 
 TEST(WineConsole, TitleScreenInItsAttributes) {
   TerminalSession t;
-  ASSERT_TRUE(t.wait_for("8. Wyjscie", seconds));
+  start_at_main_menu(t);
   EXPECT_EQ(t.row(0), "        X    XXX  XXXX XXXXX X   X XXXX  X     XXX  X   X");
   expect_colours(t, 0, 8, red, light_grey);  // 0x74
   EXPECT_EQ(t.row(6), std::string(32, ' ') + "by Pirmon54");
@@ -52,6 +62,8 @@ TEST(WineConsole, TitleScreenInItsAttributes) {
   EXPECT_EQ(t.row(10), "Jakie dzialanie chcesz wykonac ?");
   expect_colours(t, 10, 0, blue, light_grey);  // 0x71
   expect_cleared_below(t, 24);                 // the first clear made the whole window grey
+  t.type("8\r");
+  end_run(t);
 }
 
 TEST(WineConsole, ClearBlanksTheWindowAndHomesTheCursor) {
@@ -71,9 +83,7 @@ TEST(WineConsole, ClearBlanksTheWindowAndHomesTheCursor) {
   expect_colours(t, 3, 24, light_red, light_grey);  // 0x7C
   expect_colours(t, 6, 0, blue, light_grey);
   t.type("0\r");
-  ASSERT_TRUE(t.wait_for_row(2, "Czy chcesz wylaczyc program? (T/N)", seconds));
-  t.type("T\r");
-  EXPECT_EQ(t.wait_exit(seconds), 0);
+  end_run(t);
 }
 
 TEST(WineConsole, KeyWaitTakesOneWholeKeyWithoutEcho) {
@@ -95,6 +105,8 @@ TEST(WineConsole, KeyWaitTakesOneWholeKeyWithoutEcho) {
   t.type("95\r");
   ASSERT_TRUE(t.wait_for_row(1, "Podaj liczbe:", seconds));
   EXPECT_EQ(t.screen().find('9'), std::string::npos);  // the key was not echoed
+  t.type("2\r3\r\r0\r");
+  end_run(t);
 }
 
 }  // namespace

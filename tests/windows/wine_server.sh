@@ -14,10 +14,6 @@ case "$1" in
     # tests but not a run that was cut short.
     timeout 30 wineserver --persistent=60 </dev/null >/dev/null 2>&1
     timeout 180 wine wineboot --init </dev/null >"$WINEPREFIX/wineboot.log" 2>&1
-    # The console host reads terminal keys through user32, which needs the desktop. Started by
-    # the first key press, it would hold up every test's first key; started once here, it stays
-    # until the server ends.
-    timeout 60 wine rundll32.exe user32.dll,GetDesktopWindow </dev/null >>"$WINEPREFIX/wineboot.log" 2>&1
     ;;
   stop)
     timeout 60 wineserver --kill </dev/null >/dev/null 2>&1 || true
