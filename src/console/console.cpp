@@ -8,7 +8,9 @@ namespace console {
 Console Console::standard() {
   // A reader that goes away must show up as a failed write, which ends the run with status 0,
   // not as a signal that kills the process.
+#ifdef SIGPIPE  // Windows has no such signal: a write to a closed pipe just fails there
   ::signal(SIGPIPE, SIG_IGN);
+#endif
   return Console(Input::from_fd(STDIN_FILENO), Output::to_fd(STDOUT_FILENO), platform_terminal());
 }
 

@@ -1,19 +1,15 @@
 #include "console/input.hpp"
 
-#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
+
+#include "console/descriptors.hpp"
 
 namespace console {
 
 namespace {
 constexpr std::size_t block = 64 * 1024;
-
-bool readable_now(int fd) {
-  pollfd p{fd, POLLIN, 0};
-  return ::poll(&p, 1, 0) != 0;  // an error also means read() will not block
-}
 }  // namespace
 
 Input Input::from_fd(int fd) {
@@ -26,7 +22,7 @@ Input Input::from_text(std::string text) {
 
 bool Input::refill() {
   if (ended_) return false;
-  if (before_waiting_ && !readable_now(fd_)) before_waiting_();
+  if (before_waiting_ && !input_ready(fd_)) before_waiting_();
   buffer_.resize(block);
   next_ = 0;
   for (;;) {

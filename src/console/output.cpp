@@ -1,10 +1,11 @@
 #include "console/output.hpp"
 
-#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+
+#include "console/descriptors.hpp"
 
 namespace console {
 
@@ -25,8 +26,7 @@ void Output::flush() {
     if (n > 0) {
       rest.remove_prefix(static_cast<std::size_t>(n));
     } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      pollfd p{fd_, POLLOUT, 0};  // an output left non-blocking by someone else: wait, drop nothing
-      ::poll(&p, 1, -1);
+      wait_writable(fd_);  // an output left non-blocking by someone else: drop nothing
     } else if (n < 0 && errno != EINTR) {
       // Standard output is gone for good (its reader went away, it was closed, the disk is full):
       // nobody can follow the dialogue any more, and going on would only wait for input nobody

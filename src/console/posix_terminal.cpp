@@ -12,6 +12,7 @@
 #include <ctime>
 #include <string>
 
+#include "console/descriptors.hpp"
 #include "console/terminal.hpp"
 
 #define NCURSES_NOMACROS
@@ -181,6 +182,16 @@ class PosixTerminal final : public Terminal {
 };
 
 }  // namespace
+
+bool input_ready(int fd) {
+  pollfd p{fd, POLLIN, 0};
+  return ::poll(&p, 1, 0) != 0;  // an error also means read() will not block
+}
+
+void wait_writable(int fd) {
+  pollfd p{fd, POLLOUT, 0};
+  ::poll(&p, 1, -1);
+}
 
 std::unique_ptr<Terminal> platform_terminal() {
   const char* term = std::getenv("TERM");

@@ -7,19 +7,12 @@
 #include <fstream>
 #include <string>
 
+#include "screen_colours.hpp"
 #include "terminal_session.hpp"
 
 namespace {
 
-using support::TerminalSession;
-
-// Terminal palette indices (ECMA-48 numbering) of the calculator's colours.
-constexpr int red = 1;
-constexpr int blue = 4;
-constexpr int light_grey = 7;
-constexpr int dark_grey = 8;
-constexpr int light_red = 9;
-constexpr int light_green = 10;
+using namespace support;
 
 bool in_key_wait(const TerminalSession& t) {
   return (t.modes().c_lflag & ICANON) == 0;
@@ -27,12 +20,6 @@ bool in_key_wait(const TerminalSession& t) {
 
 bool line_modes(const termios& modes) {
   return (modes.c_lflag & (ICANON | ECHO)) == (ICANON | ECHO);
-}
-
-void expect_colours(const TerminalSession& t, int row, int column, int fg, int bg) {
-  const support::Cell cell = t.cell(row, column);
-  EXPECT_EQ(cell.fg, fg) << "row " << row << " column " << column;
-  EXPECT_EQ(cell.bg, bg) << "row " << row << " column " << column;
 }
 
 TEST(TerminalScreen, TitleScreenColoursAndLayout) {

@@ -43,6 +43,18 @@ std::vector<std::string> command() {
   return words;
 }
 
+#ifdef LICZYDLAK_CRLF_LINE_ENDS
+// The Windows runtime writes every line end as CR LF in text mode, the one difference its
+// transcripts may show. Only a CR right before an LF goes, so any other CR still shows.
+std::string lf_line_ends(const std::string& text) {
+  std::string lf;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) lf += text[i];
+  }
+  return lf;
+}
+#endif
+
 }  // namespace
 
 std::string calculator_path() {
@@ -132,6 +144,9 @@ Run run_piped(const std::string& input, double seconds,
   // Once output has ended the process is ending too; still, the wait for its exit is bounded.
   Run run = wait_end(pid, reading ? 0 : milliseconds_left(deadline) / 1000.0);
   run.output = std::move(output);
+#ifdef LICZYDLAK_CRLF_LINE_ENDS
+  run.output = lf_line_ends(run.output);
+#endif
   return run;
 }
 

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace console {
+
+// What the platform tells of the file descriptors behind standard input and output. Each
+// platform's console file implements these.
+
+// Whether a read of fd would return without waiting for the user (with data, at its end, or with
+// an error). A wrong "no" costs only an early flush of the output, so when in doubt it says no.
+bool input_ready(int fd);
+
+// Waits until fd takes output again, after a write refused because it would have blocked (an
+// output that someone else left non-blocking).
+void wait_writable(int fd);
+
+}  // namespace console

@@ -1,0 +1,101 @@
+// The console on Windows: colours and clears through the Win32 console calls on the standard
+// output handle, pauses with Sleep, and the key wait through the runtime's _getch, which reads
+// the console itself and leaves the standard input buffer alone. With standard output redirected
+// the text goes alone and without pauses, but the key wait still reads the console.
+#include <conio.h>
+#include <io.h>
+#include <windows.h>
+
+#include "console/descriptors.hpp"
+#include "console/terminal.hpp"
+
+namespace console {
+
+namespace {
+
+// The handle is fetched at every call, so a console attached or swapped during the run is used.
+HANDLE output_handle() {
+  return GetStdHandle(STD_OUTPUT_HANDLE);
+}
+
+bool output_is_console() {
+  DWORD mode = 0;
+  return GetConsoleMode(output_handle(), &mode) != 0;
+}
+
+class Win32Console final : public Terminal {
+ public:
+  explicit Win32Console(bool on_console) : on_console_(on_console) {}
+
+  // The console calls act at once, so everything written before them must be on screen first.
+  void attribute(Output& out, unsigned attr) override {
+    if (!on_console_) return;
+    out.flush();
+    SetConsoleTextAttribute(output_handle(), static_cast<WORD>(attr));
+  }
+
+  void clear(Output& out, unsigned fill_attr) override {
+    if (!on_console_) return;
+    out.flush();
+    const HANDLE handle = output_handle();
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!GetConsoleScreenBufferInfo(handle, &info)) return;
+    const SMALL_RECT window = info.srWindow;
+    const DWORD width = static_cast<DWORD>(window.Right - window.Left + 1);
+    DWORD written = 0;
+    for (SHORT row = window.Top; row <= window.Bottom; ++row) {
+      const COORD start{window.Left, row};
+      FillConsoleOutputAttribute(handle, static_cast<WORD>(fill_attr), width, start, &written);
+      FillConsoleOutputCharacterA(handle, ' ', width, start, &written);
+    }
+    SetConsoleCursorPosition(handle, COORD{window.Left, window.Top});
+  }
+
+  void pause(Output& out, unsigned milliseconds) override {
+    if (!on_console_) return;
+    out.flush();
+    Sleep(milliseconds);
+  }
+
+  // Arrow and function keys come as 0 or 0xE0 and a second code; both belong to one key. With
+  // no console at all, _getch returns at once.
+  void key_wait(Output& out) override {
+    out.flush();
+    const int first = _getch();
+    if (first == 0 || first == 0xe0) _getch();
+  }
+
+ private:
+  bool on_console_;
+};
+
+}  // namespace
+
+// A file never waits and a pipe tells how much it holds. The console is signalled for any input
+// event, a key release or a mouse move too, long before a whole line is there, so it counts as
+// waiting.
+bool input_ready(int fd) {
+  const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+  switch (GetFileType(handle)) {
+    case FILE_TYPE_DISK:
+      return true;
+    case FILE_TYPE_PIPE: {
+      DWORD available = 0;
+      return !PeekNamedPipe(handle, nullptr, 0, nullptr, &available, nullptr) || available > 0;
+    }
+    default:
+      return false;
+  }
+}
+
+// The runtime's handles block, so a write is not expected to be refused; should one be, a short
+// pause keeps the retry from spinning.
+void wait_writable(int) {
+  Sleep(1);
+}
+
+std::unique_ptr<Terminal> platform_terminal() {
+  return std::make_unique<Win32Console>(output_is_console());
+}
+
+}  // namespace console

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "terminal_session.hpp"
+
+namespace support {
+
+// Terminal palette indices (ECMA-48 numbering) of the calculator's colours.
+constexpr int red = 1;
+constexpr int blue = 4;
+constexpr int light_grey = 7;
+constexpr int dark_grey = 8;
+constexpr int light_red = 9;
+constexpr int light_green = 10;
+
+inline void expect_colours(const TerminalSession& t, int row, int column, int fg, int bg) {
+  const Cell cell = t.cell(row, column);
+  EXPECT_EQ(cell.fg, fg) << "row " << row << " column " << column;
+  EXPECT_EQ(cell.bg, bg) << "row " << row << " column " << column;
+}
+
+}  // namespace support
