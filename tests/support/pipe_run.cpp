@@ -43,7 +43,7 @@ std::vector<std::string> command() {
   return words;
 }
 
-#ifdef LICZYDLAK_CRLF_LINE_ENDS
+#ifdef LICZYDLAK_UNDER_WINE
 // The Windows runtime writes every line end as CR LF in text mode, the one difference its
 // transcripts may show. Only a CR right before an LF goes, so any other CR still shows.
 std::string lf_line_ends(const std::string& text) {
@@ -100,8 +100,10 @@ Run wait_end(pid_t pid, double seconds) {
   return run;
 }
 
-Run run_piped(const std::string& input, double seconds,
-              const std::vector<std::string>& environment) {
+namespace {
+
+Run run_piped_once(const std::string& input, double seconds,
+                   const std::vector<std::string>& environment) {
   int to_child[2];
   int from_child[2];
   if (pipe2(to_child, O_CLOEXEC) != 0 || pipe2(from_child, O_CLOEXEC) != 0) return {};
@@ -144,10 +146,28 @@ Run run_piped(const std::string& input, double seconds,
   // Once output has ended the process is ending too; still, the wait for its exit is bounded.
   Run run = wait_end(pid, reading ? 0 : milliseconds_left(deadline) / 1000.0);
   run.output = std::move(output);
-#ifdef LICZYDLAK_CRLF_LINE_ENDS
+#ifdef LICZYDLAK_UNDER_WINE
   run.output = lf_line_ends(run.output);
 #endif
   return run;
+}
+
+}  // namespace
+
+Run run_piped(const std::string& input, double seconds,
+              const std::vector<std::string>& environment) {
+#ifdef LICZYDLAK_UNDER_WINE
+  // Now and then wine fails to start a program at all: it exits with 1 before anything is
+  // written, which the calculator itself never does (it always writes its title and exits with
+  // 0). Such a start is tried again, a few times at most.
+  for (int attempt = 1;; ++attempt) {
+    Run run = run_piped_once(input, seconds, environment);
+    const bool not_started = run.finished && run.exit_status == 1 && run.output.empty();
+    if (!not_started || attempt == 3) return run;
+  }
+#else
+  return run_piped_once(input, seconds, environment);
+#endif
 }
 
 }  // namespace support
