@@ -34,14 +34,14 @@ echo "== Fuzzing, ${FUZZ_SECONDS:-60} s per target"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 for target in read_number read_whole_number read_word dialogue; do
-  work=build/fuzz/work/$target  # new inputs go here; the committed corpus is only read
+  grown=build/fuzz/grown/$target  # new inputs go here; the committed corpus is only read
   log=build/fuzz/$target.log
-  rm -rf "$work"
-  mkdir -p "$work" build/fuzz/findings
+  rm -rf "$grown"
+  mkdir -p "$grown" build/fuzz/findings
   options=(-max_total_time="${FUZZ_SECONDS:-60}" -timeout=10 -print_final_stats=1
     -artifact_prefix="build/fuzz/findings/$target-")
   [ -f "fuzz/$target.dict" ] && options+=(-dict="fuzz/$target.dict")
-  if ! "build/fuzz/fuzz_$target" "${options[@]}" "$work" "fuzz/corpus/$target" >"$log" 2>&1; then
+  if ! "build/fuzz/fuzz_$target" "${options[@]}" "$grown" "fuzz/corpus/$target" >"$log" 2>&1; then
     tail -n 40 "$log"
     echo "fuzz_$target found a fault; the input is in build/fuzz/findings/"
     exit 1
