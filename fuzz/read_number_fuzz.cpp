@@ -40,13 +40,7 @@ std::optional<double> converted(const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string text = fuzz::as_text(data, size);
-  const std::size_t start = fuzz::after_space(text);
-  const std::size_t length = fuzz::extent(text, start, begins_number);
-  const std::string number = text.substr(start, length);
-  fuzz::require(start + length == size || !begins_number(number + text[start + length]),
-                "the number ends at the first character that cannot continue it");
-  fuzz::check_read(text, console::read_number, std::numeric_limits<double>::quiet_NaN(), start,
-                   length, converted(number));
+  fuzz::check_number_reader(data, size, console::read_number,
+                            std::numeric_limits<double>::quiet_NaN(), begins_number, converted);
   return 0;
 }

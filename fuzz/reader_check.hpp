@@ -97,4 +97,18 @@ void check_read(const std::string& text, Read read, const T& initial, std::size_
   require(rest == text.substr(taken), "the characters left");
 }
 
+// One run of a number reader's target: the value is the longest beginning of the text after its
+// whitespace for which `begins` holds, and `converted` says what the C library makes of it.
+template <typename T, typename Read, typename Begins, typename Converted>
+void check_number_reader(const unsigned char* data, std::size_t size, Read read, const T& initial,
+                         Begins begins, Converted converted) {
+  const std::string text = as_text(data, size);
+  const std::size_t start = after_space(text);
+  const std::size_t length = extent(text, start, begins);
+  const std::string number = text.substr(start, length);
+  require(start + length == size || !begins(number + text[start + length]),
+          "the number ends at the first character that cannot continue it");
+  check_read(text, read, initial, start, length, converted(number));
+}
+
 }  // namespace fuzz
