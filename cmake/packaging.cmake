@@ -39,8 +39,10 @@ set(icons)
 if(RSVG_CONVERT)
   foreach(size IN LISTS icon_sizes)
     set(png ${generated}/icons/${size}x${size}/liczydlak.png)
+    # Ninja makes an output's folder on its own; the Makefile generators do not.
     add_custom_command(
       OUTPUT ${png}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${generated}/icons/${size}x${size}
       COMMAND ${RSVG_CONVERT} -w ${size} -h ${size} -o ${png} ${packaging}/liczydlak.svg
       DEPENDS ${packaging}/liczydlak.svg
       VERBATIM)

@@ -9,6 +9,15 @@ install_missing "${build_packages[@]}" libgtest-dev libvterm-dev \
   librsvg2-bin dpkg-dev lintian desktop-file-utils groff-base mandoc man-db \
   "${windows_packages[@]}" "${wine_packages[@]}" \
   clang libclang-rt-14-dev valgrind
+# The build most CMake projects document: the default generator and no preset, once with the
+# icons rendered and once as without rsvg-convert (an empty path skips the search for it).
+plain_build() {
+  rm -rf build/plain
+  cmake -S . -B build/plain "$@" >/dev/null
+  cmake --build build/plain -j2 >/dev/null
+}
+plain_build
+plain_build -DRSVG_CONVERT=
 cmake --preset windows && cmake --build --preset windows
 cmake --preset dev -DLICZYDLAK_WINE_TESTS=ON
 cmake --build --preset dev
