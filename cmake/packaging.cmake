@@ -5,15 +5,19 @@ include(GNUInstallDirs)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
-install(TARGETS liczydlak RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+set(LICZYDLAK_MAINTAINER "Liczydlak maintainers <liczydlak@example.org>"
+    CACHE STRING "Maintainer of the Debian package, publisher of the Windows installer")
 
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/cpack_source_date.cmake)
+
+# The Windows packages are set up with the rest of the Windows build (cmake/windows.cmake).
 if(WIN32)
   return()
 endif()
 
+install(TARGETS liczydlak RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
 option(LICZYDLAK_PACKAGE "Building the Debian package: insist on every file it holds" OFF)
-set(LICZYDLAK_MAINTAINER "Liczydlak maintainers <liczydlak@example.org>"
-    CACHE STRING "Maintainer named in the Debian package")
 
 set(packaging ${PROJECT_SOURCE_DIR}/packaging)
 set(generated ${PROJECT_BINARY_DIR}/packaging)

@@ -4,8 +4,9 @@ enable_language(RC)
 
 target_sources(liczydlak_console PRIVATE src/console/win32_console.cpp)
 
-# Only system DLLs at run time: the C++ runtime and libgcc are linked in.
-target_link_options(liczydlak PRIVATE -static)
+# Only system DLLs at run time: the C++ runtime and libgcc are linked in. Stripped, as shipped,
+# and with no link time in the header, so that two builds give the same bytes.
+target_link_options(liczydlak PRIVATE -static -s -Wl,--no-insert-timestamp)
 
 # The icon, from the same drawing as the Linux icons, rendered at the sizes the shell asks for.
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
@@ -34,3 +35,5 @@ set(resource_script ${CMAKE_CURRENT_BINARY_DIR}/liczydlak.rc)
 configure_file(src/windows/liczydlak.rc.in ${resource_script} @ONLY)
 set_source_files_properties(${resource_script} PROPERTIES OBJECT_DEPENDS ${icon_ico})
 target_sources(liczydlak PRIVATE ${resource_script})
+
+include(cmake/windows_packaging.cmake)
