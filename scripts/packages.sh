@@ -14,6 +14,7 @@ install_missing() {
 }
 
 build_packages=(cmake ninja-build g++ pkg-config libncurses-dev)
-# The Windows build (cross compiler, icon rendering) and its tests under wine.
-windows_packages=(g++-mingw-w64-x86-64 librsvg2-bin icoutils)
+# The Windows build (cross compiler, icon rendering, the installer's compiler) and its tests
+# under wine.
+windows_packages=(g++-mingw-w64-x86-64 librsvg2-bin icoutils nsis)
 wine_packages=(wine wine64)

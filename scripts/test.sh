@@ -7,7 +7,7 @@ source scripts/packages.sh
 # sanitizer, fuzzer and memcheck runtimes.
 install_missing "${build_packages[@]}" libgtest-dev libvterm-dev \
   librsvg2-bin dpkg-dev lintian desktop-file-utils groff-base mandoc man-db \
-  "${windows_packages[@]}" "${wine_packages[@]}" \
+  "${windows_packages[@]}" "${wine_packages[@]}" unzip \
   clang libclang-rt-14-dev valgrind
 # The build most CMake projects document: the default generator and no preset, once with the
 # icons rendered and once as without rsvg-convert (an empty path skips the search for it).
@@ -19,6 +19,7 @@ plain_build() {
 plain_build
 plain_build -DRSVG_CONVERT=
 cmake --preset windows && cmake --build --preset windows
+cpack --preset zip >/dev/null && cpack --preset installer >/dev/null
 cmake --preset dev -DLICZYDLAK_WINE_TESTS=ON
 cmake --build --preset dev
 ctest --preset dev
