@@ -10,3 +10,5 @@ if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
     set(ENV{SOURCE_DATE_EPOCH} ${commit_time})
   endif()
 endif()
+# A ZIP stores its times as local times: in UTC, whatever the builder's time zone.
+set(ENV{TZ} UTC)

@@ -23,4 +23,5 @@ cpack --preset zip >/dev/null && cpack --preset installer >/dev/null
 cmake --preset dev -DLICZYDLAK_WINE_TESTS=ON
 cmake --build --preset dev
 ctest --preset dev
+bash scripts/reproducible.sh
 bash scripts/robustness.sh
