@@ -9,6 +9,8 @@ cd "$(dirname "$0")/.."
 source scripts/packages.sh
 install_missing "${build_packages[@]}" dpkg-dev librsvg2-bin "${windows_packages[@]}"
 
+git diff --quiet HEAD -- || echo "warning: uncommitted changes are built with the last commit's time" >&2
+
 dist=${1:-dist}
 builds=${LICZYDLAK_RELEASE_BUILDS:-build/release-packages}
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
