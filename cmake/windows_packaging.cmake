@@ -25,4 +25,6 @@ set(CPACK_NSIS_INSTALLED_ICON_NAME liczydlak.exe)
 set(CPACK_NSIS_UNINSTALL_NAME odinstaluj)
 set(CPACK_NSIS_MUI_ICON ${icon_ico})
 set(CPACK_NSIS_MUI_UNIICON ${icon_ico})
+# The copyright line of the installer's version record, as the copyright file has it.
+file(STRINGS packaging/copyright CPACK_LICZYDLAK_COPYRIGHT REGEX "^Copyright " LIMIT_COUNT 1)
 include(CPack)
