@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # zip_package_test.sh ZIP BUILT_EXE UNPACK_DIR
 # The portable ZIP: exactly the executable the build made, the guide and the copyright in one
-# folder, the texts plain ASCII with CR LF line ends, and the executable a console program that
-# needs no DLL beyond the system's. It is unpacked into UNPACK_DIR, where the session test runs it.
+# folder, the texts plain ASCII with CR LF line ends; the executable stripped, a console program,
+# needing no DLL beyond the system's. It is unpacked into UNPACK_DIR, where the session test runs
+# it.
 set -euo pipefail
 zip=$1 built_exe=$2 unpack=$3
 folder=$(basename "$zip" .zip)
@@ -28,7 +29,9 @@ for text in CZYTAJ.txt copyright.txt; do
   ! LC_ALL=C grep -q '[^[:print:][:space:]]' "$file" || fail "$text is not plain ASCII"
 done
 
-headers=$(x86_64-w64-mingw32-objdump -p "$built_exe")
+headers=$(x86_64-w64-mingw32-objdump -x "$built_exe")
+[ "$(grep -A1 '^SYMBOL TABLE:' <<<"$headers" | tail -n 1)" = "no symbols" ] ||
+  fail "the executable is not stripped"
 # A console program: started from Explorer or the Start menu, it gets a console window.
 grep -q '^Subsystem.*(Windows CUI)' <<<"$headers" || fail "the executable is not a console program"
 for dll in $(sed -n 's/^\s*DLL Name: //p' <<<"$headers"); do
