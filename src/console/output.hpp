@@ -1,9 +1,20 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace console {
+
+// The cursor's row as the program wrote it since the last line feed or clear: what a line editor
+// has to draw again in front of the typed text when it redraws the line.
+struct Row {
+  std::string attribute;  // the colour control in force where the row begins
+  std::string text;       // the row's bytes, controls included
+  std::vector<std::pair<std::size_t, std::size_t>> controls;  // offset and length in `text`
+};
 
 // Standard output. Text is collected and handed on by flush(), which the console layer calls
 // before anything that waits or pauses, so a whole screen leaves in one write and nothing the
@@ -19,17 +30,35 @@ class Output {
   Output(Output&&) = default;
   ~Output() { flush(); }
 
+  // Text: characters that take cells, and line feeds.
   void write(std::string_view text);
+  // Terminal controls: a colour change, which takes no cell, and a clear, after which the row
+  // begins afresh at the top of the window.
+  void colour(std::string_view sequence);
+  void clear(std::string_view sequence);
+  // What a line editor draws itself (its prompt, the echo, cursor moves): not part of the row.
+  void echo(std::string_view bytes);
   void flush();
+
+  const Row& row() const { return row_; }
+  // Takes the row's bytes that are still held out of the output, for a line editor to draw in
+  // their place; true when part of the row is on the screen already.
+  bool take_row();
+  // The cursor stands at the start of a new row (a line editor ended its line).
+  void new_row();
 
   // In-memory runs: everything written so far.
   const std::string& text() const { return held_; }
 
  private:
   explicit Output(int fd) : fd_(fd) {}
+  void append(std::string_view bytes);
 
   int fd_;
   std::string held_;
+  std::string attribute_;  // the last colour control
+  Row row_;
+  std::size_t row_on_screen_ = 0;  // how much of row_.text has been handed on
 };
 
 }  // namespace console
