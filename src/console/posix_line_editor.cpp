@@ -290,6 +290,7 @@ void LineEditor::after_signal() {
   out_.echo(back);
   if (resized) el_resize(el_);
   el_set(el_, EL_REFRESH);
+  out_.flush();  // the read goes on at once: the line shows before the next key
 }
 
 // How many rows the prompt and the text before the cursor fill above the cursor's row, counted

@@ -3,10 +3,9 @@
 #include <signal.h>
 #include <termios.h>
 
-#include <cstring>
-#include <fstream>
 #include <string>
 
+#include "process_checks.hpp"
 #include "screen_colours.hpp"
 #include "terminal_session.hpp"
 
@@ -22,12 +21,6 @@ bool in_key_wait(const TerminalSession& t) {
 
 bool line_modes(const termios& modes) {
   return (modes.c_lflag & (ICANON | ECHO)) == (ICANON | ECHO);
-}
-
-// The modes a program could change: input, output and local flags, and the control characters.
-bool same_modes(const termios& a, const termios& b) {
-  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag &&
-         std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
 }
 
 // From the result menu: finish, and the shell has its modes back as they were.
@@ -161,15 +154,6 @@ TEST(TerminalScreen, StopAndContinueDuringTheKeyWait) {
   EXPECT_TRUE(same_modes(t.modes(), before));
 }
 
-// The state letter of /proc/<pid>/stat: 'T' while stopped.
-char process_state(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  const std::size_t name_end = line.rfind(')');
-  return name_end == std::string::npos || name_end + 2 >= line.size() ? '?' : line[name_end + 2];
-}
-
 TEST(TerminalScreen, SignalDuringTheOtherWaitsLeavesTheModesAsTheyWere) {
   struct {
     const char* wait;
@@ -224,6 +208,7 @@ TEST(TerminalScreen, EndOfInputTypedAtANumberEntry) {
   t.type("\x04");  // the end-of-file key on an empty line
   EXPECT_EQ(t.wait_exit(), 0);
   EXPECT_TRUE(same_modes(t.modes(), before));
+  EXPECT_EQ(t.screen().find("^D"), std::string::npos);
 }
 
 }  // namespace

@@ -155,6 +155,16 @@ void TerminalSession::signal(int sig) {
   kill(pid_, sig);
 }
 
+void TerminalSession::resize(int rows, int columns) {
+  rows_ = rows;
+  columns_ = columns;
+  vterm_set_size(vt_, rows, columns);
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  ioctl(master_, TIOCSWINSZ, &size);
+}
+
 Cell TerminalSession::cell(int r, int c) const {
   VTermScreenCell vcell{};
   vterm_screen_get_cell(vscreen_, VTermPos{r, c}, &vcell);

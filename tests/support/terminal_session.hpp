@@ -41,6 +41,9 @@ class TerminalSession {
 
   void type(std::string_view keys);
   void signal(int sig);
+  // A new window size, as when the user resizes the terminal's window; the terminal tells the
+  // program's process group with SIGWINCH.
+  void resize(int rows, int columns);
 
   std::string row(int r) const;
   std::string screen() const;
