@@ -19,20 +19,22 @@ void Output::append(std::string_view bytes) {
 }
 
 void Output::write(std::string_view text) {
-  const std::size_t end = text.rfind('\n');
-  if (end == std::string_view::npos) {
-    row_.text.append(text);
-  } else {
-    new_row();
-    row_.text.append(text.substr(end + 1));
+  if (rows_kept_) {
+    const std::size_t end = text.rfind('\n');
+    if (end != std::string_view::npos) start_row_at(held_.size() + end + 1);
   }
   append(text);
 }
 
 void Output::colour(std::string_view sequence) {
+  if (!rows_kept_) {
+    append(sequence);
+    return;
+  }
+  if (!colour_in_row_) row_attribute_ = attribute_;
+  colour_in_row_ = true;
   attribute_ = sequence;
-  row_.controls.emplace_back(row_.text.size(), sequence.size());
-  row_.text.append(sequence);
+  row_controls_.emplace_back(row_shown_.size() + held_.size() - row_start_, sequence.size());
   append(sequence);
 }
 
@@ -45,21 +47,21 @@ void Output::echo(std::string_view bytes) {
   append(bytes);
 }
 
-void Output::new_row() {
-  row_.attribute = attribute_;
-  row_.text.clear();
-  row_.controls.clear();
-  row_on_screen_ = 0;
+Row Output::row() const {
+  Row row{colour_in_row_ ? row_attribute_ : attribute_, row_shown_, row_controls_};
+  row.text.append(held_, row_start_);
+  return row;
 }
 
 bool Output::take_row() {
-  held_.resize(held_.size() - (row_.text.size() - row_on_screen_));
-  return row_on_screen_ > 0;
+  held_.resize(row_start_);
+  return !row_shown_.empty();
 }
 
 void Output::flush() {
   if (fd_ < 0) return;
-  row_on_screen_ = row_.text.size();
+  if (rows_kept_) row_shown_.append(held_, row_start_);
+  row_start_ = 0;
   std::string_view rest = held_;
   while (!rest.empty()) {
     const ssize_t n = ::write(fd_, rest.data(), rest.size());

@@ -40,12 +40,14 @@ class Output {
   void echo(std::string_view bytes);
   void flush();
 
-  const Row& row() const { return row_; }
+  // The row is followed only for a line editor that asks for it: a scripted run pays nothing.
+  void keep_rows() { rows_kept_ = true; }
+  Row row() const;
   // Takes the row's bytes that are still held out of the output, for a line editor to draw in
   // their place; true when part of the row is on the screen already.
   bool take_row();
   // The cursor stands at the start of a new row (a line editor ended its line).
-  void new_row();
+  void new_row() { start_row_at(held_.size()); }
 
   // In-memory runs: everything written so far.
   const std::string& text() const { return held_; }
@@ -53,12 +55,24 @@ class Output {
  private:
   explicit Output(int fd) : fd_(fd) {}
   void append(std::string_view bytes);
+  void start_row_at(std::size_t offset) {
+    row_start_ = offset;
+    row_shown_.clear();
+    row_controls_.clear();
+    colour_in_row_ = false;
+  }
 
   int fd_;
   std::string held_;
-  std::string attribute_;  // the last colour control
-  Row row_;
-  std::size_t row_on_screen_ = 0;  // how much of row_.text has been handed on
+  bool rows_kept_ = false;
+  // The row is kept as cheaply as a scripted run allows: where it begins in what is held, the
+  // part already handed on, and the controls in it.
+  std::size_t row_start_ = 0;
+  std::string row_shown_;
+  std::vector<std::pair<std::size_t, std::size_t>> row_controls_;
+  std::string attribute_;      // the last colour control
+  std::string row_attribute_;  // the one before the row's first colour control
+  bool colour_in_row_ = false;
 };
 
 }  // namespace console

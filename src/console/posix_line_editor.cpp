@@ -131,7 +131,7 @@ void decode_utf8() {
 
 class LineEditor final : public LineSource {
  public:
-  explicit LineEditor(Output& out) : out_(out) {}
+  explicit LineEditor(Output& out) : out_(out) { out_.keep_rows(); }
   ~LineEditor() override;
   LineEditor(const LineEditor&) = delete;
   LineEditor& operator=(const LineEditor&) = delete;
