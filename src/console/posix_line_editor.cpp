@@ -185,8 +185,13 @@ bool LineEditor::set_up() {
       el_, EL_PROMPT_ESC, +[](EditLine* el) { return of(el).prompt_.text.data(); }, literal);
   el_set(
       el_, EL_GETCFN, +[](EditLine* el, wchar_t* c) { return of(el).next_character(*c); });
-  el_set(el_, EL_ADDFN, "liczydlak-end-or-delete",
-         "End of input on an empty line, else delete the next character", end_or_delete);
+  // Wide names: the editor keeps these pointers, and would never free copies of narrow ones.
+  el_wset(el_, EL_ADDFN, L"liczydlak-end-or-delete",
+          L"End of input on an empty line, else delete the next character", end_or_delete);
+  // The editor's modes would swap line feed and carriage return of what is typed meanwhile:
+  // lines typed ahead must reach the next reader, or the shell, as they were typed.
+  const char* keep_line_feeds[] = {"setty", "-d", "-inlcr", nullptr};
+  el_parse(el_, 3, keep_line_feeds);
   for (const Binding& b : sequences) el_set(el_, EL_BIND, b.keys, b.command, nullptr);
   for (const Binding& b : keys) el_set(el_, EL_BIND, b.keys, b.command, nullptr);
   return true;

@@ -170,6 +170,14 @@ TEST(LineEditing, KeysTypedAheadDuringTheBannerAreKept) {
   EXPECT_TRUE(t.wait_for("Suma wynosi 5.000000"));
 }
 
+TEST(LineEditing, LinesTypedAheadOfTheEndAreLeftToTheShell) {
+  TerminalSession t;
+  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+  t.type("8\nT\nls\n");
+  EXPECT_EQ(t.wait_exit(), 0);
+  EXPECT_EQ(t.unread_input(), "ls\n");
+}
+
 TEST(LineEditing, CtrlCWhileEditingEndsTheRunAndGivesTheModesBack) {
   TerminalSession t;
   const termios before = t.modes();

@@ -205,6 +205,18 @@ int TerminalSession::cursor_column() const {
   return pos.col;
 }
 
+std::string TerminalSession::unread_input() const {
+  std::string input;
+  char buffer[256];
+  pollfd p{slave_, POLLIN, 0};
+  while (poll(&p, 1, 0) == 1) {
+    const ssize_t n = read(slave_, buffer, sizeof buffer);
+    if (n <= 0) break;
+    input.append(buffer, static_cast<std::size_t>(n));
+  }
+  return input;
+}
+
 termios TerminalSession::modes() const {
   termios t{};
   tcgetattr(slave_, &t);

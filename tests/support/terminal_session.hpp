@@ -53,6 +53,8 @@ class TerminalSession {
 
   // The terminal's current modes, as the program left them.
   termios modes() const;
+  // Typed input that nobody has read, as the shell would read it once the program has ended.
+  std::string unread_input() const;
   // Every byte the program has written so far.
   const std::string& raw() const { return raw_; }
   pid_t pid() const { return pid_; }
