@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
-install_missing "${build_packages[@]}" gcc bc strace python3
+install_missing "${build_packages[@]}" librsvg2-bin gcc bc strace python3
 
 start_rounds=101
 session_rounds=5
@@ -16,9 +16,12 @@ seed=1
 
 out=build/bench
 calculator=build/release/liczydlak
+dynamic=build/package/liczydlak  # the Debian package's build, linked dynamically
 mkdir -p "$out"
-cmake --preset release >/dev/null
-cmake --build --preset release >/dev/null
+for preset in release package; do
+  cmake --preset $preset >/dev/null
+  cmake --build --preset $preset >/dev/null
+done
 # Static, so that its own small memory is all that can hide under a child's peak.
 cc -O2 -Wall -Wextra -static -o "$out/timed_runs" bench/timed_runs.c
 echo 'int main(void) { return 0; }' >"$out/trivial.c"
@@ -38,6 +41,7 @@ bc -lq <"$out/session.bc" >"$out/session.bc.out"
 echo "Timing start to exit ($start_rounds rounds)..." >&2
 start=$("$out/timed_runs" "$start_rounds" \
   liczydlak "$out/start.in" "$calculator" -- \
+  "liczydlak, dynamic" "$out/start.in" "$dynamic" -- \
   "bc -q" "$out/empty.in" bc -q -- \
   "trivial C" "$out/start.in" "$out/trivial" -- \
   "trivial C, static" "$out/start.in" "$out/trivial_static")  # the floor of time and memory
@@ -55,8 +59,12 @@ echo
 echo "1. Start to exit: input \"8\\nT\\n\", output through a pipe; median of $start_rounds runs"
 awk -F'\t' '
   { printf "   %-20s %8.2f ms %8d KiB peak\n", $1, $2 * 1000, $3; t[$1] = $2 }
-  END { printf "   goal: no slower than bc -q: %s (%.2fx bc)\n",
-               t["liczydlak"] <= t["bc -q"] ? "met" : "MISSED", t["liczydlak"] / t["bc -q"] }
+  END {
+    printf "   goal: no slower than bc -q: %s (%.2fx bc); dynamic: %s (%.2fx bc)\n",
+           t["liczydlak"] <= t["bc -q"] ? "met" : "MISSED", t["liczydlak"] / t["bc -q"],
+           t["liczydlak, dynamic"] <= t["bc -q"] ? "met" : "MISSED",
+           t["liczydlak, dynamic"] / t["bc -q"]
+  }
 ' <<<"$start"
 
 echo

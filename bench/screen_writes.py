@@ -5,9 +5,11 @@ Usage: screen_writes.py CALCULATOR STRACE_LOG
 
 The calculator runs under strace on a new pseudo-terminal. A scripted user answers each wait
 only once its screen has arrived (bounded by a timeout), so every read blocks as it would at a
-keyboard. The log is then cut at every wait (a read of standard input, a read of the terminal at
-the key wait, a pause) and the writes to standard output before each wait are counted. Prints
-one line per kind of screen: name, waits, writes in all, most writes before one wait.
+keyboard. The log is then cut at every wait (the first read of standard input for a new line, a
+read of the terminal at the key wait, a pause) and the writes to standard output before each wait
+are counted. The line editor reads a line key by key: the writes before each further key of a
+line (its echo) are counted apart. Prints one line per kind of screen: name, waits, writes in
+all, most writes before one wait.
 """
 
 import os
@@ -19,7 +21,7 @@ import time
 
 TIMEOUT = 10.0
 MAIN_MENU = "8. Wyjscie\n\n\n\n"
-RESULT_MENU = "0. Zakoncz\n\n\t"
+RESULT_MENU = "0. Zakoncz\n\n"
 ENTER_WAIT = "nacisnij ENTER"
 TWO_PROMPTS = {
     1: ("Podaj pierwszy skladnik: ", "Podaj drugi skladnik: "),
@@ -96,7 +98,7 @@ def drive(calculator, log, steps):
     pid, fd = pty.fork()
     if pid == 0:
         os.environ["TERM"] = "xterm-256color"
-        os.execvp("strace", ["strace", "-f", "-qq", "-o", log, "-s", "0",
+        os.execvp("strace", ["strace", "-f", "-qq", "-o", log, "-s", "8",
                              "-e", "trace=read,write,openat,close,nanosleep,clock_nanosleep",
                              "-e", "signal=none", calculator])
     for _, marker, typed in steps:
@@ -119,8 +121,9 @@ CALL = re.compile(r"^(?:\d+ +)?(\w+)\((.*)")
 
 
 def writes_before_waits(log):
-    """Writes to standard output before each wait, and those after the last one."""
-    counts, writes, tty = [], 0, None
+    """Writes to standard output before each wait, before each further key of a line, and
+    those after the last wait."""
+    counts, echoes, writes, tty, in_line = [], [], 0, None, False
     with open(log) as f:
         for line in f:
             match = CALL.match(line)
@@ -134,22 +137,29 @@ def writes_before_waits(log):
                 tty = rest.rsplit("= ", 1)[-1].strip()
             elif call == "close" and first == tty:
                 tty = None
+            elif call == "read" and first == "0" and in_line:
+                echoes.append(writes)
+                writes = 0
             elif call.endswith("nanosleep") or (call == "read" and first in ("0", tty)):
                 counts.append(writes)
                 writes = 0
-    return counts, writes
+            if call == "read" and first == "0":
+                in_line = not rest.split('"', 2)[1].endswith(("\\n", "\\r"))  # Enter
+    return counts, echoes, writes
 
 
 def main():
     calculator, log = sys.argv[1:3]
     steps = [("title screen: banner line and pause", None, None)] * 6 + user_steps()
     drive(calculator, log, steps[6:])
-    counts, at_exit = writes_before_waits(log)
+    counts, echoes, at_exit = writes_before_waits(log)
     if len(counts) != len(steps):
         raise SystemExit(f"{len(counts)} waits in the log, {len(steps)} expected")
     rows = {}
     for (name, _, _), writes in zip(steps, counts):
         rows.setdefault(name, []).append(writes)
+    if echoes:
+        rows["a further key of a line: its echo"] = echoes
     rows["exit (the last clear)"] = [at_exit]
     for name, writes in rows.items():
         print(f"{name}\t{len(writes)}\t{sum(writes)}\t{max(writes)}")

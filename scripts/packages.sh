@@ -13,7 +13,7 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-build_packages=(cmake ninja-build g++ pkg-config libncurses-dev)
+build_packages=(cmake ninja-build g++ pkg-config libncurses-dev libedit-dev)
 # The Windows build (cross compiler, icon rendering, the installer's compiler) and its tests
 # under wine.
 windows_packages=(g++-mingw-w64-x86-64 librsvg2-bin icoutils nsis)

@@ -11,12 +11,13 @@ Console Console::standard() {
 #ifdef SIGPIPE  // Windows has no such signal: a write to a closed pipe just fails there
   ::signal(SIGPIPE, SIG_IGN);
 #endif
-  return Console(Input::from_fd(STDIN_FILENO), Output::to_fd(STDOUT_FILENO), platform_terminal());
+  return Console(Input::from_fd(STDIN_FILENO), Output::to_fd(STDOUT_FILENO), platform_terminal(),
+                 Lines::edited);
 }
 
 Console Console::in_memory(std::string input) {
   return Console(Input::from_text(std::move(input)), Output::to_text(),
-                 std::make_unique<TextOnly>());
+                 std::make_unique<TextOnly>(), Lines::plain);
 }
 
 }  // namespace console

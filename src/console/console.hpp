@@ -5,6 +5,7 @@
 
 #include "console/input.hpp"
 #include "console/io.hpp"
+#include "console/line_source.hpp"
 #include "console/output.hpp"
 #include "console/screen.hpp"
 #include "console/terminal.hpp"
@@ -14,7 +15,8 @@ namespace console {
 // Everything the dialogue talks to, wired together.
 class Console {
  public:
-  // Standard input and output with the platform's console.
+  // Standard input and output with the platform's console, and its line editor where the
+  // console does not edit lines itself.
   static Console standard();
   // A run on a fixed input text, with the text alone as output: for tests and fuzzers.
   static Console in_memory(std::string input);
@@ -27,15 +29,19 @@ class Console {
   Output& output() { return out_; }
 
  private:
-  Console(Input in, Output out, std::unique_ptr<Terminal> terminal)
-      : in_(std::move(in)),
-        out_(std::move(out)),
+  enum class Lines { plain, edited };
+
+  Console(Input in, Output out, std::unique_ptr<Terminal> terminal, Lines lines)
+      : out_(std::move(out)),
+        in_(std::move(in)),
         terminal_(std::move(terminal)),
         io_(in_, out_, *terminal_),
-        screen_(out_, *terminal_, io_) {}
+        screen_(out_, *terminal_, io_) {
+    if (lines == Lines::edited) in_.read_lines_from(platform_line_source(out_));
+  }
 
+  Output out_;  // before the input, whose line editor draws through it to the end
   Input in_;
-  Output out_;
   std::unique_ptr<Terminal> terminal_;
   Io io_;
   Screen screen_;

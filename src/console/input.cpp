@@ -22,9 +22,22 @@ Input Input::from_text(std::string text) {
 
 bool Input::refill() {
   if (ended_) return false;
+  buffer_.clear();
+  next_ = 0;
+  if (lines_) {
+    switch (lines_->read_line(buffer_)) {
+      case LineSource::Line::read:
+        return true;
+      case LineSource::Line::ended:
+        ended_ = true;
+        return false;
+      case LineSource::Line::unavailable:
+        lines_.reset();
+        break;
+    }
+  }
   if (before_waiting_ && !input_ready(fd_)) before_waiting_();
   buffer_.resize(block);
-  next_ = 0;
   for (;;) {
     const ssize_t n = ::read(fd_, buffer_.data(), block);
     if (n > 0) {

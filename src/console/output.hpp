@@ -1,9 +1,20 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace console {
+
+// The cursor's row as the program wrote it since the last line feed or clear: what a line editor
+// has to draw again in front of the typed text when it redraws the line.
+struct Row {
+  std::string attribute;  // the colour control in force where the row begins
+  std::string text;       // the row's bytes, controls included
+  std::vector<std::pair<std::size_t, std::size_t>> controls;  // offset and length in `text`
+};
 
 // Standard output. Text is collected and handed on by flush(), which the console layer calls
 // before anything that waits or pauses, so a whole screen leaves in one write and nothing the
@@ -19,17 +30,49 @@ class Output {
   Output(Output&&) = default;
   ~Output() { flush(); }
 
+  // Text: characters that take cells, and line feeds.
   void write(std::string_view text);
+  // Terminal controls: a colour change, which takes no cell, and a clear, after which the row
+  // begins afresh at the top of the window.
+  void colour(std::string_view sequence);
+  void clear(std::string_view sequence);
+  // What a line editor draws itself (its prompt, the echo, cursor moves): not part of the row.
+  void echo(std::string_view bytes);
   void flush();
+
+  // The row is followed only for a line editor that asks for it: a scripted run pays nothing.
+  void keep_rows() { rows_kept_ = true; }
+  Row row() const;
+  // Takes the row's bytes that are still held out of the output, for a line editor to draw in
+  // their place; true when part of the row is on the screen already.
+  bool take_row();
+  // The cursor stands at the start of a new row (a line editor ended its line).
+  void new_row() { start_row_at(held_.size()); }
 
   // In-memory runs: everything written so far.
   const std::string& text() const { return held_; }
 
  private:
   explicit Output(int fd) : fd_(fd) {}
+  void append(std::string_view bytes);
+  void start_row_at(std::size_t offset) {
+    row_start_ = offset;
+    row_shown_.clear();
+    row_controls_.clear();
+    colour_in_row_ = false;
+  }
 
   int fd_;
   std::string held_;
+  bool rows_kept_ = false;
+  // The row is kept as cheaply as a scripted run allows: where it begins in what is held, the
+  // part already handed on, and the controls in it.
+  std::size_t row_start_ = 0;
+  std::string row_shown_;
+  std::vector<std::pair<std::size_t, std::size_t>> row_controls_;
+  std::string attribute_;      // the last colour control
+  std::string row_attribute_;  // the one before the row's first colour control
+  bool colour_in_row_ = false;
 };
 
 }  // namespace console

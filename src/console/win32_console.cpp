@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include "console/descriptors.hpp"
+#include "console/line_source.hpp"
 #include "console/terminal.hpp"
 
 namespace console {
@@ -96,6 +97,11 @@ void wait_writable(int) {
 
 std::unique_ptr<Terminal> platform_terminal() {
   return std::make_unique<Win32Console>(output_is_console());
+}
+
+// The console collects a typed line itself, with its own echo, editing and recall.
+std::unique_ptr<LineSource> platform_line_source(Output&) {
+  return nullptr;
 }
 
 }  // namespace console

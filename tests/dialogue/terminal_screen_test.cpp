@@ -3,10 +3,9 @@
 #include <signal.h>
 #include <termios.h>
 
-#include <cstring>
-#include <fstream>
 #include <string>
 
+#include "process_checks.hpp"
 #include "screen_colours.hpp"
 #include "terminal_session.hpp"
 
@@ -14,12 +13,23 @@ namespace {
 
 using namespace support;
 
+// Once its screen shows, only the key wait reads the terminal without its line discipline; the
+// line editor of the entries does so too, so these modes tell nothing while an entry reads.
 bool in_key_wait(const TerminalSession& t) {
   return (t.modes().c_lflag & ICANON) == 0;
 }
 
 bool line_modes(const termios& modes) {
   return (modes.c_lflag & (ICANON | ECHO)) == (ICANON | ECHO);
+}
+
+// From the result menu: finish, and the shell has its modes back as they were.
+void finish_from_result_menu(TerminalSession& t, const termios& before) {
+  t.type("0\n");
+  ASSERT_TRUE(t.wait_for_row(2, "Czy chcesz wylaczyc program? (T/N)"));
+  t.type("T\n");
+  EXPECT_EQ(t.wait_exit(), 0);
+  EXPECT_TRUE(same_modes(t.modes(), before));
 }
 
 TEST(TerminalScreen, TitleScreenColoursAndLayout) {
@@ -78,6 +88,7 @@ TEST(TerminalScreen, ComputationAndResultMenu) {
 
 TEST(TerminalScreen, KeyWaitTakesOneWholeKeyFromTheTerminal) {
   TerminalSession t;
+  const termios before = t.modes();
   ASSERT_TRUE(t.wait_for("8. Wyjscie"));
   t.type("4\n1\n0 5\n");
   ASSERT_TRUE(t.wait_for_row(0, "Cos mi sie wydaje ze przez 0 sie nie da..."));
@@ -88,13 +99,16 @@ TEST(TerminalScreen, KeyWaitTakesOneWholeKeyFromTheTerminal) {
   t.type("\x1b[A");  // an arrow key: three bytes, taken whole
   // The main menu's choice entry takes the 5 at once: power.
   ASSERT_TRUE(t.wait_for_row(1, "Podaj liczbe:"));
-  EXPECT_TRUE(line_modes(t.modes()));
   t.type("2\n3\n");  // nothing of the arrow may reach this entry
   EXPECT_TRUE(t.wait_for("Potega wynosi 8.000000"));
+  t.type("\n");
+  ASSERT_TRUE(t.wait_for("0. Zakoncz"));
+  finish_from_result_menu(t, before);
 }
 
 TEST(TerminalScreen, ResultMenuDivisionByZeroWithoutEcho) {
   TerminalSession t;
+  const termios before = t.modes();
   ASSERT_TRUE(t.wait_for("8. Wyjscie"));
   t.type("1\n2\n3\n\n4\n0\n");
   ASSERT_TRUE(t.wait_for("Nacisnij Enter aby wykonac inne operacje na wyniku..."));
@@ -103,26 +117,29 @@ TEST(TerminalScreen, ResultMenuDivisionByZeroWithoutEcho) {
   t.type("x");
   ASSERT_TRUE(t.wait_for("Wynik to 5.000000"));
   EXPECT_EQ(t.screen().find('x'), std::string::npos);  // the key was not echoed
-  EXPECT_TRUE(line_modes(t.modes()));
+  finish_from_result_menu(t, before);
 }
 
 TEST(TerminalScreen, SignalDuringTheKeyWaitRestoresTheModes) {
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
     TerminalSession t;
-    ASSERT_TRUE(t.wait_for("8. Wyjscie"));
     const termios before = t.modes();
+    ASSERT_TRUE(t.wait_for("8. Wyjscie"));
     t.type("4\n1\n0\n");
+    ASSERT_TRUE(t.wait_for("Cos mi sie wydaje ze przez 0 sie nie da..."));
     ASSERT_TRUE(t.wait_until([&] { return in_key_wait(t); }));
     t.signal(sig);
     EXPECT_EQ(t.wait_exit(), 128 + sig) << "signal " << sig;
-    EXPECT_EQ(t.modes().c_lflag, before.c_lflag) << "signal " << sig;
+    EXPECT_TRUE(same_modes(t.modes(), before)) << "signal " << sig;
   }
 }
 
 TEST(TerminalScreen, StopAndContinueDuringTheKeyWait) {
   TerminalSession t;
+  const termios before = t.modes();
   ASSERT_TRUE(t.wait_for("8. Wyjscie"));
   t.type("4\n1\n0\n");
+  ASSERT_TRUE(t.wait_for("Cos mi sie wydaje ze przez 0 sie nie da..."));
   ASSERT_TRUE(t.wait_until([&] { return in_key_wait(t); }));
   t.signal(SIGTSTP);
   ASSERT_TRUE(t.wait_until([&] { return line_modes(t.modes()); }));  // a working shell meanwhile
@@ -130,22 +147,11 @@ TEST(TerminalScreen, StopAndContinueDuringTheKeyWait) {
   ASSERT_TRUE(t.wait_until([&] { return in_key_wait(t); }));  // the wait is taken up again
   t.type("k");
   EXPECT_TRUE(t.wait_for_row(0, "Jakie dzialanie chcesz wykonac ?"));
-  EXPECT_TRUE(line_modes(t.modes()));
-}
-
-// The modes a program could change: input, output and local flags, and the control characters.
-bool same_modes(const termios& a, const termios& b) {
-  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag &&
-         std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
-}
-
-// The state letter of /proc/<pid>/stat: 'T' while stopped.
-char process_state(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  const std::size_t name_end = line.rfind(')');
-  return name_end == std::string::npos || name_end + 2 >= line.size() ? '?' : line[name_end + 2];
+  t.type("8\n");
+  ASSERT_TRUE(t.wait_for_row(2, "Czy chcesz wylaczyc program? (T/N)"));
+  t.type("T\n");
+  EXPECT_EQ(t.wait_exit(), 0);
+  EXPECT_TRUE(same_modes(t.modes(), before));
 }
 
 TEST(TerminalScreen, SignalDuringTheOtherWaitsLeavesTheModesAsTheyWere) {
@@ -202,6 +208,7 @@ TEST(TerminalScreen, EndOfInputTypedAtANumberEntry) {
   t.type("\x04");  // the end-of-file key on an empty line
   EXPECT_EQ(t.wait_exit(), 0);
   EXPECT_TRUE(same_modes(t.modes(), before));
+  EXPECT_EQ(t.screen().find("^D"), std::string::npos);
 }
 
 }  // namespace

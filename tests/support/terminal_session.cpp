@@ -155,6 +155,16 @@ void TerminalSession::signal(int sig) {
   kill(pid_, sig);
 }
 
+void TerminalSession::resize(int rows, int columns) {
+  rows_ = rows;
+  columns_ = columns;
+  vterm_set_size(vt_, rows, columns);
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  ioctl(master_, TIOCSWINSZ, &size);
+}
+
 Cell TerminalSession::cell(int r, int c) const {
   VTermScreenCell vcell{};
   vterm_screen_get_cell(vscreen_, VTermPos{r, c}, &vcell);
@@ -193,6 +203,18 @@ int TerminalSession::cursor_column() const {
   VTermPos pos;
   vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
   return pos.col;
+}
+
+std::string TerminalSession::unread_input() const {
+  std::string input;
+  char buffer[256];
+  pollfd p{slave_, POLLIN, 0};
+  while (poll(&p, 1, 0) == 1) {
+    const ssize_t n = read(slave_, buffer, sizeof buffer);
+    if (n <= 0) break;
+    input.append(buffer, static_cast<std::size_t>(n));
+  }
+  return input;
 }
 
 termios TerminalSession::modes() const {

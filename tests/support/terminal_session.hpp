@@ -41,6 +41,9 @@ class TerminalSession {
 
   void type(std::string_view keys);
   void signal(int sig);
+  // A new window size, as when the user resizes the terminal's window; the terminal tells the
+  // program's process group with SIGWINCH.
+  void resize(int rows, int columns);
 
   std::string row(int r) const;
   std::string screen() const;
@@ -50,6 +53,8 @@ class TerminalSession {
 
   // The terminal's current modes, as the program left them.
   termios modes() const;
+  // Typed input that nobody has read, as the shell would read it once the program has ended.
+  std::string unread_input() const;
   // Every byte the program has written so far.
   const std::string& raw() const { return raw_; }
   pid_t pid() const { return pid_; }

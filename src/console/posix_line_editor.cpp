@@ -1,0 +1,327 @@
+// The line editor of a POSIX terminal: libedit collects each typed line with its echo, editing and
+// recall, and hands it over whole at Enter, as a console that edits lines itself does. It draws
+// through the program's output, so a screen and the prompt leave in one write, and it reads keys
+// itself, so that every key is taken whole and nothing else is drawn in the window.
+#include <histedit.h>
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <cwchar>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "console/line_source.hpp"
+#include "console/posix_own_modes.hpp"
+#include "console/posix_terminal.hpp"
+
+namespace console {
+
+namespace {
+
+struct Binding {
+  const char* keys;
+  const char* command;
+};
+
+// The keys that send sequences, each with what it does. Every other sequence is taken whole and
+// dropped, so that no tail of it lands in the line and no command of the editor's own (ESC x)
+// can draw on the screen.
+constexpr Binding sequences[] = {
+    {"\x1b[A", "ed-prev-history"},      {"\x1bOA", "ed-prev-history"},
+    {"\x1b[B", "ed-next-history"},      {"\x1bOB", "ed-next-history"},
+    {"\x1b[C", "ed-next-char"},         {"\x1bOC", "ed-next-char"},
+    {"\x1b[D", "ed-prev-char"},         {"\x1bOD", "ed-prev-char"},
+    {"\x1b[H", "ed-move-to-beg"},       {"\x1bOH", "ed-move-to-beg"},
+    {"\x1b[1~", "ed-move-to-beg"},      {"\x1b[7~", "ed-move-to-beg"},
+    {"\x1b[F", "ed-move-to-end"},       {"\x1bOF", "ed-move-to-end"},
+    {"\x1b[4~", "ed-move-to-end"},      {"\x1b[8~", "ed-move-to-end"},
+    {"\x1b[3~", "ed-delete-next-char"}, {"\x1b[1;5D", "ed-prev-word"},
+    {"\x1b[1;5C", "em-next-word"},
+};
+
+// Single keys that do otherwise than in the editor's emacs defaults: as in a shell's line, and
+// nothing that clears the window.
+constexpr Binding keys[] = {
+    {"^W", "ed-delete-prev-word"}, {"^U", "vi-kill-line-prev"}, {"^R", "em-inc-search-prev"},
+    {"^L", "ed-redisplay"},        {"^I", "ed-insert"},         {"^D", "liczydlak-end-or-delete"},
+};
+
+bool bound(std::string_view key) {
+  for (const Binding& b : sequences) {
+    if (key == b.keys) return true;
+  }
+  return false;
+}
+
+// Ctrl-D: the end of input on an empty line, as at a terminal's plain read, but without the
+// editor's "^D"; elsewhere it deletes the character under the cursor.
+unsigned char end_or_delete(EditLine* el, int) {
+  const LineInfoW* line = el_wline(el);
+  if (line->buffer == line->lastchar) return CC_EOF;
+  if (line->cursor == line->lastchar) return CC_NORM;
+  el_cursor(el, 1);
+  el_wdeletestr(el, 1);
+  return CC_REFRESH;
+}
+
+std::size_t utf8_length(unsigned char first) {
+  return first >= 0xf0 ? 4 : first >= 0xe0 ? 3 : first >= 0xc0 ? 2 : 1;
+}
+
+// Stands in the prompt where controls have to follow its last character; replaced on the way out.
+constexpr std::string_view mark = "\x1b_\x1b\\";
+constexpr char literal = '\1';
+
+// The row as the editor's prompt, so that every redraw shows it as the program wrote it.
+struct Prompt {
+  std::string text;
+  std::string trailing;  // controls after the last character: the colour of the typed text
+  std::size_t width = 0;
+};
+
+// Controls go in literals before the character they stand before (the colour where the row
+// begins before the first one); a literal at the very end would be dropped, so the trailing ones
+// are marked. Tabs become blanks up to the next stop, as the editor counts tabs as no width.
+Prompt prompt_for(const Row& row) {
+  std::vector<std::pair<std::string, std::string>> cells;  // controls before, the character
+  std::string pending = row.attribute;
+  auto control = row.controls.begin();
+  for (std::size_t i = 0; i < row.text.size();) {
+    if (control != row.controls.end() && control->first == i) {
+      pending.append(row.text, i, control->second);
+      i += control->second;
+      ++control;
+    } else if (row.text[i] == '\t') {
+      do {
+        cells.emplace_back(std::exchange(pending, {}), " ");
+      } while (cells.size() % 8 != 0);
+      ++i;
+    } else {
+      const std::size_t n = utf8_length(static_cast<unsigned char>(row.text[i]));
+      cells.emplace_back(std::exchange(pending, {}), row.text.substr(i, n));
+      i += n;
+    }
+  }
+  Prompt prompt;
+  prompt.width = cells.size();
+  if (cells.empty()) return prompt;
+  prompt.trailing = pending;
+  if (!prompt.trailing.empty()) cells.back().first += mark;
+  for (const auto& [before, character] : cells) {
+    if (!before.empty()) prompt.text += literal + before + literal;
+    prompt.text += character;
+  }
+  return prompt;
+}
+
+// libedit drops a letter it cannot decode, which would change a typed number, so letters are
+// decoded as UTF-8 whatever the locale's own codeset. Only the character type changes: numbers
+// are read and written without the locale.
+void decode_utf8() {
+  const char* set = std::setlocale(LC_CTYPE, "");
+  if (set == nullptr || std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) {
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+  }
+}
+
+class LineEditor final : public LineSource {
+ public:
+  explicit LineEditor(Output& out) : out_(out) { out_.keep_rows(); }
+  ~LineEditor() override;
+  LineEditor(const LineEditor&) = delete;
+  LineEditor& operator=(const LineEditor&) = delete;
+
+  Line read_line(std::string& line) override;
+
+ private:
+  static LineEditor& of(EditLine* el);
+  bool set_up();
+  void drawn(std::string_view bytes);
+  int next_character(wchar_t& character);
+  bool next_key();
+  void after_signal();
+  std::size_t rows_above_cursor() const;
+
+  Output& out_;
+  EditLine* el_ = nullptr;
+  History* history_ = nullptr;
+  FILE* screen_ = nullptr;  // the editor's output, handed on to out_
+  Prompt prompt_;
+  std::wstring keys_;  // the characters of the key in hand, handed to the editor one by one
+};
+
+LineEditor& LineEditor::of(EditLine* el) {
+  void* self = nullptr;
+  el_get(el, EL_CLIENTDATA, &self);
+  return *static_cast<LineEditor*>(self);
+}
+
+bool LineEditor::set_up() {
+  decode_utf8();
+  cookie_io_functions_t functions{};
+  functions.write = [](void* self, const char* bytes, std::size_t size) -> ssize_t {
+    static_cast<LineEditor*>(self)->drawn({bytes, size});
+    return static_cast<ssize_t>(size);
+  };
+  screen_ = fopencookie(this, "w", functions);
+  if (screen_ == nullptr) return false;
+  setvbuf(screen_, nullptr, _IOFBF, 1 << 16);  // the editor flushes once a redraw is complete
+  el_ = el_init_fd("liczydlak", stdin, screen_, stderr, STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO);
+  if (el_ == nullptr) return false;
+  // The lines of this run alone: nothing is read from or written to a file.
+  history_ = history_init();
+  HistEvent event;
+  history(history_, &event, H_SETSIZE, 100);
+  history(history_, &event, H_SETUNIQUE, 1);
+  el_set(el_, EL_CLIENTDATA, this);
+  el_set(el_, EL_EDITOR, "emacs");
+  el_set(el_, EL_HIST, history, history_);
+  el_set(
+      el_, EL_PROMPT_ESC, +[](EditLine* el) { return of(el).prompt_.text.data(); }, literal);
+  el_set(
+      el_, EL_GETCFN, +[](EditLine* el, wchar_t* c) { return of(el).next_character(*c); });
+  // Wide names: the editor keeps these pointers, and would never free copies of narrow ones.
+  el_wset(el_, EL_ADDFN, L"liczydlak-end-or-delete",
+          L"End of input on an empty line, else delete the next character", end_or_delete);
+  // The editor's modes would swap line feed and carriage return of what is typed meanwhile:
+  // lines typed ahead must reach the next reader, or the shell, as they were typed.
+  const char* keep_line_feeds[] = {"setty", "-d", "-inlcr", nullptr};
+  el_parse(el_, 3, keep_line_feeds);
+  for (const Binding& b : sequences) el_set(el_, EL_BIND, b.keys, b.command, nullptr);
+  for (const Binding& b : keys) el_set(el_, EL_BIND, b.keys, b.command, nullptr);
+  return true;
+}
+
+// Ending the editor would flush what was typed ahead and set the modes it found at the start,
+// so it is switched off first: the shell gets the terminal as the last read left it.
+LineEditor::~LineEditor() {
+  if (el_ != nullptr) {
+    el_set(el_, EL_EDITMODE, 0);
+    el_end(el_);
+  }
+  if (history_ != nullptr) history_end(history_);
+  if (screen_ != nullptr) std::fclose(screen_);
+}
+
+LineSource::Line LineEditor::read_line(std::string& line) {
+  if (el_ == nullptr && !set_up()) return Line::unavailable;
+  // The editor draws the row the dialogue has begun, from its start: the held part is taken out
+  // of the output, and the cursor goes back over a part already shown.
+  prompt_ = prompt_for(out_.row());
+  if (prompt_.width == 0) {
+    prompt_ = {};
+  } else if (out_.take_row()) {
+    out_.echo("\r");
+  }
+  int count = 0;
+  const char* text = nullptr;
+  {
+    // The editor's modes are set at once, not after it has drawn the prompt with a draining
+    // switch: keys typed in that moment would go through the terminal's own line.
+    OwnModes modes(STDIN_FILENO);
+    text = el_gets(el_, &count);
+  }
+  out_.new_row();
+  if (text == nullptr || count <= 0) return Line::ended;
+  line.assign(text, static_cast<std::size_t>(count));
+  if (line.back() != '\n') line.push_back('\n');
+  if (line.size() > 1) {
+    HistEvent event;
+    history(history_, &event, H_ENTER, line.substr(0, line.size() - 1).c_str());
+  }
+  return Line::read;
+}
+
+void LineEditor::drawn(std::string_view bytes) {
+  std::string text(bytes);
+  for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at)) {
+    text.erase(at, mark.size());
+    if (at < text.size()) at += utf8_length(static_cast<unsigned char>(text[at]));
+    at = std::min(at, text.size());
+    text.insert(at, prompt_.trailing);
+    at += prompt_.trailing.size();
+  }
+  out_.echo(text);
+}
+
+int LineEditor::next_character(wchar_t& character) {
+  while (keys_.empty()) {
+    if (!next_key()) return 0;
+  }
+  character = keys_.front();
+  keys_.erase(0, 1);
+  return 1;
+}
+
+// Reads keys until one the editor takes; everything drawn so far goes out before each read.
+bool LineEditor::next_key() {
+  std::string key;
+  do {
+    out_.flush();
+    if (!read_key(STDIN_FILENO, key, [this] { after_signal(); })) return false;
+  } while (key[0] == '\x1b' && !bound(key));
+  std::mbstate_t state{};
+  for (std::size_t i = 0; i < key.size();) {
+    wchar_t c = 0;
+    std::size_t n = std::mbrtowc(&c, key.data() + i, key.size() - i, &state);
+    if (n == 0) {
+      n = 1;
+    } else if (n == static_cast<std::size_t>(-1) || n == static_cast<std::size_t>(-2)) {
+      c = L'\uFFFD';  // not a character: it must not vanish from the line
+      n = 1;
+      state = {};
+    }
+    keys_.push_back(c);
+    i += n;
+  }
+  return true;
+}
+
+// After a stop the shell has had the terminal, and after a resize the editor's idea of where
+// the line stands is stale: the line is drawn again in full from where it begins.
+void LineEditor::after_signal() {
+  const bool continued = OwnModes::continued();
+  const bool resized = OwnModes::resized();
+  if (!continued && !resized) return;
+  std::string back = "\r";
+  const std::string up = capability("cuu1");
+  for (std::size_t row = rows_above_cursor(); row > 0; --row) back += up;
+  back += capability("ed");
+  out_.echo(back);
+  if (resized) el_resize(el_);
+  el_set(el_, EL_REFRESH);
+  out_.flush();  // the read goes on at once: the line shows before the next key
+}
+
+// How many rows the prompt and the text before the cursor fill above the cursor's row, counted
+// in the width the editor has drawn them in.
+std::size_t LineEditor::rows_above_cursor() const {
+  int columns = 0;
+  el_get(el_, EL_GETTC, "co", &columns);
+  if (columns <= 0) return 0;
+  const LineInfoW* line = el_wline(el_);
+  std::size_t width = prompt_.width;
+  for (const wchar_t* c = line->buffer; c < line->cursor; ++c) {
+    if (*c == L'\t') {
+      width = (width / 8 + 1) * 8;
+    } else {
+      const int w = wcwidth(*c);
+      width += w > 0 ? static_cast<std::size_t>(w) : 2;  // a control shows as ^X
+    }
+  }
+  return width / static_cast<std::size_t>(columns);
+}
+
+}  // namespace
+
+std::unique_ptr<LineSource> platform_line_source(Output& out) {
+  if (!isatty(STDIN_FILENO) || !output_on_terminal()) return nullptr;
+  return std::make_unique<LineEditor>(out);
+}
+
+}  // namespace console

@@ -1,0 +1,150 @@
+#include "console/posix_own_modes.hpp"
+
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+
+namespace console {
+
+namespace {
+
+// What the signal handlers need; a terminal is held by one OwnModes at a time.
+int held_fd = -1;
+termios saved_modes;
+termios own_modes;
+volatile std::sig_atomic_t was_continued = 0;
+volatile std::sig_atomic_t was_resized = 0;
+
+constexpr int leaving_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int other_signals[] = {SIGTSTP, SIGCONT, SIGWINCH};
+struct sigaction previous[NSIG];
+
+// No SA_RESTART: the read in hand returns with EINTR and its reader sees what happened.
+void install(int sig, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  sigaction(sig, &action, &previous[sig]);
+}
+
+void on_leaving_signal(int sig) {
+  tcsetattr(held_fd, TCSANOW, &saved_modes);
+  signal(sig, SIG_DFL);
+  raise(sig);  // delivered once the handler returns: the program ends as the signal would
+}
+
+void on_stop_signal(int) {
+  const int saved_errno = errno;
+  tcsetattr(held_fd, TCSANOW, &saved_modes);
+  signal(SIGTSTP, SIG_DFL);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  raise(SIGTSTP);  // stops here; execution goes on below after SIGCONT
+  struct sigaction action {};
+  action.sa_handler = on_stop_signal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGTSTP, &action, nullptr);
+  tcsetattr(held_fd, TCSANOW, &own_modes);
+  was_continued = 1;
+  errno = saved_errno;
+}
+
+void on_continue(int) {
+  const int saved_errno = errno;
+  tcsetattr(held_fd, TCSANOW, &own_modes);
+  was_continued = 1;
+  errno = saved_errno;
+}
+
+void on_resize(int) {
+  was_resized = 1;
+}
+
+bool take(volatile std::sig_atomic_t& flag) {
+  const bool set = flag != 0;
+  flag = 0;
+  return set;
+}
+
+// One byte that follows within a moment, as the rest of a key's sequence does.
+bool next_byte(int fd, std::string& key) {
+  pollfd p{fd, POLLIN, 0};
+  unsigned char c = 0;
+  if (::poll(&p, 1, 50) != 1 || ::read(fd, &c, 1) != 1) return false;
+  key.push_back(static_cast<char>(c));
+  return true;
+}
+
+// Escape sequences (ESC [ ... final, ESC O x, ESC x) and UTF-8 characters.
+void rest_of_key(int fd, std::string& key) {
+  const auto first = static_cast<unsigned char>(key[0]);
+  if (first == 0x1b) {
+    if (!next_byte(fd, key)) return;
+    if (key.back() == 'O') {
+      next_byte(fd, key);
+    } else if (key.back() == '[') {
+      while (next_byte(fd, key) && !(key.back() >= 0x40 && key.back() <= 0x7e)) {
+      }
+    }
+  } else if (first >= 0xc0) {
+    const int more = first >= 0xf0 ? 3 : first >= 0xe0 ? 2 : 1;
+    for (int i = 0; i < more && next_byte(fd, key); ++i) {
+    }
+  }
+}
+
+}  // namespace
+
+OwnModes::OwnModes(int fd) {
+  if (tcgetattr(fd, &saved_modes) != 0) return;  // not a terminal: nothing to hold
+  held_ = true;
+  held_fd = fd;
+  own_modes = saved_modes;
+  own_modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  own_modes.c_cc[VMIN] = 1;
+  own_modes.c_cc[VTIME] = 0;
+  was_continued = 0;
+  was_resized = 0;
+  for (int sig : leaving_signals) install(sig, on_leaving_signal);
+  install(SIGTSTP, on_stop_signal);
+  install(SIGCONT, on_continue);
+  install(SIGWINCH, on_resize);
+  tcsetattr(fd, TCSANOW, &own_modes);  // TCSANOW keeps what was typed ahead
+}
+
+OwnModes::~OwnModes() {
+  if (!held_) return;
+  tcsetattr(held_fd, TCSANOW, &saved_modes);
+  for (int sig : leaving_signals) sigaction(sig, &previous[sig], nullptr);
+  for (int sig : other_signals) sigaction(sig, &previous[sig], nullptr);
+  held_fd = -1;
+}
+
+bool OwnModes::continued() {
+  return take(was_continued);
+}
+
+bool OwnModes::resized() {
+  return take(was_resized);
+}
+
+bool read_key(int fd, std::string& key, const std::function<void()>& interrupted) {
+  key.clear();
+  unsigned char c = 0;
+  for (;;) {
+    const ssize_t n = ::read(fd, &c, 1);
+    if (n == 1) break;
+    if (n == 0 || errno != EINTR) return false;
+    if (interrupted) interrupted();
+  }
+  key.push_back(static_cast<char>(c));
+  rest_of_key(fd, key);
+  return true;
+}
+
+}  // namespace console

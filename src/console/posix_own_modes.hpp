@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace console {
+
+// The terminal on `fd` in modes of the program's own while it reads keys itself: no line
+// discipline and no echo. The shell gets its modes back at the end, before a signal ends the
+// program and while the program is stopped; once it is continued the program's modes are set
+// again. Signals that arrive meanwhile interrupt the read in hand, so that the reader can tell.
+class OwnModes {
+ public:
+  explicit OwnModes(int fd);
+  ~OwnModes();
+  OwnModes(const OwnModes&) = delete;
+  OwnModes& operator=(const OwnModes&) = delete;
+
+  // Whether the program was continued after a stop, or the window changed its size, since the
+  // last asking.
+  static bool continued();
+  static bool resized();
+
+ private:
+  bool held_ = false;
+};
+
+// Reads one key press from `fd` into `key`: its first byte, and the rest of a key that sends
+// several (an escape sequence, a UTF-8 character) as far as it follows within a moment. An
+// interrupting signal calls `interrupted`, and the read goes on. False at the end of the input or
+// on an error.
+bool read_key(int fd, std::string& key, const std::function<void()>& interrupted = {});
+
+}  // namespace console

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+namespace console {
+
+// Whether standard output is a terminal that can move the cursor: TERM is set, is not "dumb", and
+// terminfo describes it (set up for the capabilities on the first call).
+bool output_on_terminal();
+
+// A string capability of that terminal, or "" when it has none.
+std::string capability(const char* name);
+
+}  // namespace console

@@ -1,0 +1,260 @@
+// Typed lines edited and recalled at a real terminal, as a person types them: the keys go into
+// a pseudo-terminal and the screen is read back by a terminal emulator.
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "pipe_run.hpp"
+#include "process_checks.hpp"
+#include "screen_colours.hpp"
+#include "terminal_session.hpp"
+#include "transcripts.hpp"
+
+namespace {
+
+using namespace support;
+
+constexpr const char* left = "\x1b[D";
+constexpr const char* up = "\x1b[A";
+constexpr const char* down = "\x1b[B";
+
+// Starts an addition and waits for its first prompt.
+void start_addition(TerminalSession& t) {
+  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+  t.type("1\n");
+  ASSERT_TRUE(t.wait_for_row(1, "Podaj pierwszy skladnik:"));
+}
+
+TEST(LineEditing, KeysEditTheLineBeforeItIsTaken) {
+  struct {
+    const char* what;
+    std::string keys;  // typed at the first addend, then Enter and 0 as the second
+    const char* sum;
+  } const cases[] = {
+      {"Left, then a digit", std::string("12") + left + "3", "132"},
+      {"Right", std::string("12") + left + left + "\x1b[C" + "3", "132"},
+      {"Home and End",
+       "12\x1b[H"
+       "3\x1b[F"
+       "4",
+       "3124"},
+      {"Home and End, other codes",
+       "12\x1b[1~"
+       "3\x1b[4~"
+       "4",
+       "3124"},
+      {"Ctrl-A and Ctrl-E",
+       "12\x01"
+       "3\x05"
+       "4",
+       "3124"},
+      {"Backspace", "123\x7f", "12"},
+      {"Delete", std::string("123") + left + left + "\x1b[3~", "13"},
+      {"Ctrl-U removes what stands before the cursor",
+       std::string("99") + left +
+           "\x15"
+           "7",
+       "79"},
+      {"Ctrl-K removes the rest", std::string("123") + left + left + "\x0b", "1"},
+      {"Ctrl-W removes a word", "12 34\x17\x7f", "12"},
+      {"Ctrl-Left to the word's start",
+       "12\x1b[1;5D"
+       "3",
+       "312"},
+      {"Ctrl-D deletes under the cursor", std::string("12") + left + "\x04", "1"},
+      {"PageUp, PageDown, Insert, F1 and F5 add nothing",
+       "1\x1b[5~"
+       "2\x1b[6~"
+       "3\x1b[2~"
+       "\x1bOP"
+       "4\x1b[15~",
+       "1234"},
+      {"ESC x opens nothing",
+       "1\x1bx"
+       "2",
+       "12"},
+      {"Ctrl-L draws nothing else",
+       "1\x0c"
+       "2",
+       "12"},
+      {"a Polish letter is one character",
+       "1\xc5\xbc\x7f"
+       "2",
+       "12"},
+  };
+  for (const auto& c : cases) {
+    TerminalSession t;
+    start_addition(t);
+    t.type(c.keys + "\n0\n");
+    EXPECT_TRUE(t.wait_for("Suma wynosi " + std::string(c.sum) + ".000000", 5)) << c.what << "\n"
+                                                                                << t.screen();
+  }
+}
+
+TEST(LineEditing, ThePromptStaysAsTheDialogueWroteIt) {
+  TerminalSession t;
+  start_addition(t);
+  t.type(
+      "1x\x7f"
+      "2");
+  ASSERT_TRUE(t.wait_for_row(1, "Podaj pierwszy skladnik: 12"));
+  EXPECT_EQ(t.row(1), "Podaj pierwszy skladnik: 12");
+  expect_colours(t, 1, 0, blue, light_grey);
+  expect_colours(t, 1, 26, blue, light_grey);  // the typed text in the current colours
+  EXPECT_EQ(t.cursor_column(), 27);
+  t.type("\n");
+  ASSERT_TRUE(t.wait_for_row(4, "Podaj drugi skladnik:"));
+  EXPECT_TRUE(t.row(0).empty() && t.row(2).empty() && t.row(3).empty());
+  EXPECT_EQ(t.row(1), "Podaj pierwszy skladnik: 12");
+  EXPECT_EQ(t.cursor_row(), 4);
+  EXPECT_EQ(t.cursor_column(), 22);
+}
+
+TEST(LineEditing, TypedTextAfterALightRedMessageShowsBlue) {
+  TerminalSession t;
+  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+  t.type("0\n");
+  ASSERT_TRUE(t.wait_for_row(1, "Nacisnij Enter aby wrocic do menu..."));
+  const std::string message = "        Nacisnij Enter aby wrocic do menu...";
+  // Typing, and a redraw of the whole line with Ctrl-L, show the message once and as it was.
+  for (const char* keys : {"ab", "\x0c"}) {
+    t.type(keys);
+    ASSERT_TRUE(t.wait_for_row(1, message + "ab")) << keys;
+    EXPECT_EQ(t.row(1), message + "ab") << keys;
+    EXPECT_TRUE(t.row(2).empty()) << keys;
+    expect_colours(t, 1, 8, light_red, light_grey);
+    expect_colours(t, 1, 43, light_red, light_grey);
+    expect_colours(t, 1, 44, blue, light_grey);
+  }
+  t.type("\x7f\x7f\n");
+  EXPECT_TRUE(t.wait_for_row(0, "Jakie dzialanie chcesz wykonac ?"));
+}
+
+// Everything on the screen as one text, rows that the window's width wraps joined again.
+std::string joined(const TerminalSession& t) {
+  std::string text = t.screen();
+  std::erase(text, '\n');
+  return text;
+}
+
+TEST(LineEditing, UpAndDownRecallTheLinesOfThisRun) {
+  TerminalSession t({}, 30, 40);
+  start_addition(t);
+  const std::string longer = "1000000000000000000000";  // wraps after the prompt below
+  t.type(longer + "\n1\n\n");
+  ASSERT_TRUE(t.wait_for("0. Zakoncz"));
+  t.type("1\n");
+  const std::string prompt = "Podaj liczbe, ktora chcesz dodac: ";
+  ASSERT_TRUE(t.wait_for("Podaj liczbe, ktora chcesz dodac:"));
+  const int row = t.cursor_row();
+  t.type(up);  // the newest line first: the "1" typed at the result menu went in once
+  ASSERT_TRUE(t.wait_for_row(row, prompt + "1")) << row << "\n" << t.screen();
+  t.type(up);
+  ASSERT_TRUE(t.wait_for_row(row + 1, longer.substr(40 - prompt.size())));
+  EXPECT_EQ(t.row(row), prompt + longer.substr(0, 40 - prompt.size()));
+  t.type(down);  // a short line after a long one leaves nothing of it behind
+  ASSERT_TRUE(t.wait_until([&] { return t.row(row + 1).empty(); }));
+  EXPECT_EQ(t.row(row), prompt + "1");
+  t.type(std::string(up) + "\n");
+  EXPECT_TRUE(t.wait_until([&] {
+    return joined(t).find("Wynik to 2000000000000000000000.000000") != std::string::npos;
+  })) << t.screen();
+}
+
+TEST(LineEditing, KeysTypedAheadDuringTheBannerAreKept) {
+  TerminalSession t;
+  t.type("1\n2\n3\n");
+  EXPECT_TRUE(t.wait_for("Suma wynosi 5.000000"));
+}
+
+TEST(LineEditing, LinesTypedAheadOfTheEndAreLeftToTheShell) {
+  TerminalSession t;
+  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+  t.type("8\nT\nls\n");
+  EXPECT_EQ(t.wait_exit(), 0);
+  EXPECT_EQ(t.unread_input(), "ls\n");
+}
+
+TEST(LineEditing, CtrlCWhileEditingEndsTheRunAndGivesTheModesBack) {
+  TerminalSession t;
+  const termios before = t.modes();
+  start_addition(t);
+  t.type("12\x03");
+  EXPECT_EQ(t.wait_exit(), 128 + SIGINT);
+  EXPECT_TRUE(same_modes(t.modes(), before));
+}
+
+TEST(LineEditing, CtrlZStopsAndContinuingShowsThePartTypedLine) {
+  TerminalSession t;
+  const termios before = t.modes();
+  start_addition(t);
+  t.type("12");
+  ASSERT_TRUE(t.wait_for_row(1, "Podaj pierwszy skladnik: 12"));
+  t.type("\x1a");
+  ASSERT_TRUE(t.wait_until([&] { return process_state(t.pid()) == 'T'; }));
+  EXPECT_TRUE(same_modes(t.modes(), before));
+  const std::size_t drawn = t.raw().size();
+  t.signal(SIGCONT);
+  ASSERT_TRUE(t.wait_until([&] { return t.raw().size() > drawn; }));  // shown again at once
+  EXPECT_EQ(t.row(1), "Podaj pierwszy skladnik: 12");
+  t.type("3\n0\n");
+  ASSERT_TRUE(t.wait_for("Suma wynosi 123.000000"));
+  EXPECT_EQ(t.row(1), "Podaj pierwszy skladnik: 123");  // drawn again in place, once
+}
+
+TEST(LineEditing, AResizeKeepsTheLineAndShowsItAgain) {
+  TerminalSession t;
+  start_addition(t);
+  t.type("1234");
+  ASSERT_TRUE(t.wait_for_row(1, "Podaj pierwszy skladnik: 1234"));
+  t.resize(30, 20);
+  ASSERT_TRUE(t.wait_for_row(2, "nik: 1234")) << t.screen();
+  EXPECT_EQ(t.row(1), "Podaj pierwszy sklad");
+  t.type("5");
+  ASSERT_TRUE(t.wait_for_row(2, "nik: 12345"));
+  t.resize(30, 80);
+  ASSERT_TRUE(t.wait_for_row(1, "Podaj pierwszy skladnik: 12345"));
+  EXPECT_TRUE(t.wait_until([&] { return t.row(2).empty(); }));
+  t.type("\n0\n");
+  EXPECT_TRUE(t.wait_for("Suma wynosi 12345.000000"));
+}
+
+TEST(LineEditing, APolishLetterAtTheExitQuestion) {
+  TerminalSession t({"LC_ALL=C"});  // a locale that knows no such letter
+  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+  t.type("8\n\xc5\xbc");
+  ASSERT_TRUE(t.wait_for_row(2, "Czy chcesz wylaczyc program? (T/N)\xc5\xbc"));
+  t.type("\x7fn\n");  // one Backspace takes the whole letter: the answer is n
+  ASSERT_TRUE(t.wait_for_row(0, "Jakie dzialanie chcesz wykonac ?"));
+  t.type("8\nn\xc5\xbc\n");  // a longer word than n ends the run
+  EXPECT_EQ(t.wait_exit(), 0);
+}
+
+TEST(LineEditing, OutputToAPipeWhileTypingAtATerminalStaysPlain) {
+  int master = -1;
+  int slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  int output[2];
+  ASSERT_EQ(pipe(output), 0);
+  const pid_t pid = support::start_calculator(slave, output[1], {"TERM=xterm-256color"});
+  close(output[1]);
+  const std::string keys = "1\n2\n3\n\n0\nT\n";
+  ASSERT_EQ(write(master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+  EXPECT_EQ(support::wait_end(pid, 10).exit_status, 0);
+  std::string written;
+  char buffer[4096];
+  for (ssize_t n; (n = read(output[0], buffer, sizeof buffer)) > 0;) {
+    written.append(buffer, static_cast<std::size_t>(n));
+  }
+  using namespace transcript;
+  EXPECT_EQ(written, start() +
+                         "\nPodaj pierwszy skladnik: \n\nPodaj drugi skladnik: \n\n\nSuma wynosi "
+                         "5.000000\n" +
+                         press_enter + result_menu("5.000000") + question);
+  for (int fd : {master, slave, output[0]}) close(fd);
+}
+
+}  // namespace
