@@ -164,6 +164,19 @@ TEST(LineEditing, UpAndDownRecallTheLinesOfThisRun) {
   })) << t.screen();
 }
 
+TEST(LineEditing, AfterAnEditTheKeyWaitStillTakesAWholeArrowKey) {
+  TerminalSession t;
+  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+  t.type("4\n1\n");
+  ASSERT_TRUE(t.wait_for("Podaj dzielnik:"));
+  t.type(std::string("7") + left + "\x1b[3~" + "0\n");  // 7 typed and deleted: the divisor is 0
+  ASSERT_TRUE(t.wait_for("Cos mi sie wydaje ze przez 0 sie nie da..."));
+  t.type(down);
+  ASSERT_TRUE(t.wait_for_row(0, "Jakie dzialanie chcesz wykonac ?"));
+  t.type("1\n2\n3\n");  // nothing of the arrow may reach these entries
+  EXPECT_TRUE(t.wait_for("Suma wynosi 5.000000"));
+}
+
 TEST(LineEditing, KeysTypedAheadDuringTheBannerAreKept) {
   TerminalSession t;
   t.type("1\n2\n3\n");
