@@ -3,13 +3,15 @@
 # Builds every package of the checked-out commit into DIST (dist/ by default), beside their
 # SHA-256 sums in SHA256SUMS: the Debian package, and for Windows the portable ZIP and the
 # installer. Every time stamp in them is the last commit's (SOURCE_DATE_EPOCH), so that two runs
-# give the same bytes, whatever the time zone and umask. The builds go to LICZYDLAK_RELEASE_BUILDS (build/release-packages).
+# give the same bytes, whatever the time zone and umask. The builds go to LICZYDLAK_RELEASE_BUILDS
+# (build/release-packages).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
 install_missing "${build_packages[@]}" dpkg-dev librsvg2-bin "${windows_packages[@]}"
 
-git diff --quiet HEAD -- || echo "warning: uncommitted changes are built with the last commit's time" >&2
+git diff --quiet HEAD -- ||
+  echo "warning: uncommitted changes are built with the last commit's time" >&2
 
 dist=${1:-dist}
 builds=${LICZYDLAK_RELEASE_BUILDS:-build/release-packages}

@@ -87,7 +87,8 @@ case "$step" in
     start=$(milliseconds)
     timeout 60 wine "$uninstaller" /S </dev/null || fail "uninstaller: status $?"
     after=$(snapshot)
-    echo "uninstalled in $(seconds_since "$start") s, the wine server's wait after the last process included"
+    echo "uninstalled in $(seconds_since "$start") s," \
+      "the wine server's wait after the last process included"
     left=$(LC_ALL=C comm -13 "$before" <(printf '%s\n' "$after"))
     [ -z "$left" ] || fail "left behind after the uninstall:"$'\n'"$left"
     echo "nothing left behind"
