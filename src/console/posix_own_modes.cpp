@@ -135,12 +135,23 @@ bool OwnModes::resized() {
 
 bool read_key(int fd, std::string& key, const std::function<void()>& interrupted) {
   key.clear();
+  // The signals the reader wants to hear of are let in only while it waits, so that one that
+  // comes just before the wait still ends it.
+  sigset_t told;
+  sigemptyset(&told);
+  for (int sig : other_signals) sigaddset(&told, sig);
+  sigset_t waiting;
   unsigned char c = 0;
   for (;;) {
-    const ssize_t n = ::read(fd, &c, 1);
+    sigprocmask(SIG_BLOCK, &told, &waiting);
+    if (interrupted) interrupted();
+    pollfd p{fd, POLLIN, 0};
+    const int ready = ppoll(&p, 1, nullptr, &waiting);
+    sigprocmask(SIG_SETMASK, &waiting, nullptr);
+    if (ready < 0 && errno == EINTR) continue;
+    const ssize_t n = ready < 0 ? -1 : ::read(fd, &c, 1);
     if (n == 1) break;
     if (n == 0 || errno != EINTR) return false;
-    if (interrupted) interrupted();
   }
   key.push_back(static_cast<char>(c));
   rest_of_key(fd, key);

@@ -211,11 +211,13 @@ TEST(LineEditing, CtrlZStopsAndContinuingShowsThePartTypedLine) {
   EXPECT_TRUE(same_modes(t.modes(), before));
   const std::size_t drawn = t.raw().size();
   t.signal(SIGCONT);
-  ASSERT_TRUE(t.wait_until([&] { return t.raw().size() > drawn; }));  // shown again at once
-  EXPECT_EQ(t.row(1), "Podaj pierwszy skladnik: 12");
+  // Shown again at once, in place and once.
+  ASSERT_TRUE(t.wait_until([&] {
+    return t.raw().size() > drawn && t.row(1) == "Podaj pierwszy skladnik: 12";
+  })) << t.screen();
   t.type("3\n0\n");
   ASSERT_TRUE(t.wait_for("Suma wynosi 123.000000"));
-  EXPECT_EQ(t.row(1), "Podaj pierwszy skladnik: 123");  // drawn again in place, once
+  EXPECT_EQ(t.row(1), "Podaj pierwszy skladnik: 123") << t.screen();
 }
 
 TEST(LineEditing, AResizeKeepsTheLineAndShowsItAgain) {
