@@ -140,7 +140,7 @@ std::string joined(const TerminalSession& t) {
   return text;
 }
 
-TEST(LineEditing, UpAndDownRecallTheLinesOfThisRun) {
+TEST(LineEditing, UpDownAndCtrlRRecallTheLinesOfThisRun) {
   TerminalSession t({}, 30, 40);
   start_addition(t);
   const std::string longer = "1000000000000000000000";  // wraps after the prompt below
@@ -158,7 +158,8 @@ TEST(LineEditing, UpAndDownRecallTheLinesOfThisRun) {
   t.type(down);  // a short line after a long one leaves nothing of it behind
   ASSERT_TRUE(t.wait_until([&] { return t.row(row + 1).empty(); }));
   EXPECT_EQ(t.row(row), prompt + "1");
-  t.type(std::string(up) + "\n");
+  t.type("\x12"
+         "100\n");  // searched back for: the long line again
   EXPECT_TRUE(t.wait_until([&] {
     return joined(t).find("Wynik to 2000000000000000000000.000000") != std::string::npos;
   })) << t.screen();

@@ -29,6 +29,7 @@ for field in Section Maintainer Description; do
 done
 # Found by dpkg-shlibdeps in the executable, not written by hand.
 dpkg-deb -f "$deb" Depends | grep -q 'libtinfo6' || fail "Depends lacks the terminfo library"
+dpkg-deb -f "$deb" Depends | grep -q 'libedit2' || fail "Depends lacks the line editor's library"
 apt-get install --simulate --no-install-recommends "$deb" >"$work/apt.log" || fail "apt-get"
 
 root=$work/root
