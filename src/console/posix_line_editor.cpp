@@ -213,11 +213,7 @@ LineSource::Line LineEditor::read_line(std::string& line) {
   // The editor draws the row the dialogue has begun, from its start: the held part is taken out
   // of the output, and the cursor goes back over a part already shown.
   prompt_ = prompt_for(out_.row());
-  if (prompt_.width == 0) {
-    prompt_ = {};
-  } else if (out_.take_row()) {
-    out_.echo("\r");
-  }
+  if (prompt_.width > 0 && out_.take_row()) out_.echo("\r");
   int count = 0;
   const char* text = nullptr;
   {

@@ -23,11 +23,11 @@ constexpr int other_signals[] = {SIGTSTP, SIGCONT, SIGWINCH};
 struct sigaction previous[NSIG];
 
 // No SA_RESTART: the read in hand returns with EINTR and its reader sees what happened.
-void install(int sig, void (*handler)(int)) {
+void install(int sig, void (*handler)(int), struct sigaction* old = nullptr) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
-  sigaction(sig, &action, &previous[sig]);
+  sigaction(sig, &action, old);
 }
 
 void on_leaving_signal(int sig) {
@@ -44,13 +44,8 @@ void on_stop_signal(int) {
   sigemptyset(&stop);
   sigaddset(&stop, SIGTSTP);
   sigprocmask(SIG_UNBLOCK, &stop, nullptr);
-  raise(SIGTSTP);  // stops here; execution goes on below after SIGCONT
-  struct sigaction action {};
-  action.sa_handler = on_stop_signal;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGTSTP, &action, nullptr);
-  tcsetattr(held_fd, TCSANOW, &own_modes);
-  was_continued = 1;
+  raise(SIGTSTP);  // stops here; SIGCONT's handler sets the program's modes again
+  install(SIGTSTP, on_stop_signal);
   errno = saved_errno;
 }
 
@@ -110,10 +105,10 @@ OwnModes::OwnModes(int fd) {
   own_modes.c_cc[VTIME] = 0;
   was_continued = 0;
   was_resized = 0;
-  for (int sig : leaving_signals) install(sig, on_leaving_signal);
-  install(SIGTSTP, on_stop_signal);
-  install(SIGCONT, on_continue);
-  install(SIGWINCH, on_resize);
+  for (int sig : leaving_signals) install(sig, on_leaving_signal, &previous[sig]);
+  install(SIGTSTP, on_stop_signal, &previous[SIGTSTP]);
+  install(SIGCONT, on_continue, &previous[SIGCONT]);
+  install(SIGWINCH, on_resize, &previous[SIGWINCH]);
   tcsetattr(fd, TCSANOW, &own_modes);  // TCSANOW keeps what was typed ahead
 }
 
