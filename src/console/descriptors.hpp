@@ -13,4 +13,8 @@ bool input_ready(int fd);
 // output that someone else left non-blocking).
 void wait_writable(int fd);
 
+// Whether a write that has just failed with `error` (an errno value) failed because the reader of
+// the output went away.
+bool reader_went_away(int error);
+
 }  // namespace console

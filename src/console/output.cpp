@@ -3,9 +3,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 
 #include "console/descriptors.hpp"
+#include "console/failed_write.hpp"
 
 namespace console {
 
@@ -72,8 +72,8 @@ void Output::flush() {
     } else if (n < 0 && errno != EINTR) {
       // Standard output is gone for good (its reader went away, it was closed, the disk is full):
       // nobody can follow the dialogue any more, and going on would only wait for input nobody
-      // answers, or read endless input for ever. The run ends as at the end of input.
-      std::exit(EXIT_SUCCESS);
+      // answers, or read endless input for ever.
+      end_after_failed_write(errno);
     }
   }
   held_.clear();

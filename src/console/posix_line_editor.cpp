@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -23,25 +24,47 @@ namespace console {
 
 namespace {
 
+struct Sequence {
+  const char* keys;
+  const wchar_t* command;
+};
+
+// The keys that send sequences, each with what it does. The editor gets each as one character of
+// its own, bound to the command, so that a history search, which ends at the first character it
+// does not take and hands that one on, sees the whole key. Every other sequence is taken whole
+// and dropped, so that no tail of it lands in the line and no command of the editor's own (ESC x)
+// can draw on the screen.
+constexpr Sequence sequences[] = {
+    {"\x1b[A", L"ed-prev-history"},      {"\x1bOA", L"ed-prev-history"},
+    {"\x1b[B", L"ed-next-history"},      {"\x1bOB", L"ed-next-history"},
+    {"\x1b[C", L"ed-next-char"},         {"\x1bOC", L"ed-next-char"},
+    {"\x1b[D", L"ed-prev-char"},         {"\x1bOD", L"ed-prev-char"},
+    {"\x1b[H", L"ed-move-to-beg"},       {"\x1bOH", L"ed-move-to-beg"},
+    {"\x1b[1~", L"ed-move-to-beg"},      {"\x1b[7~", L"ed-move-to-beg"},
+    {"\x1b[F", L"ed-move-to-end"},       {"\x1bOF", L"ed-move-to-end"},
+    {"\x1b[4~", L"ed-move-to-end"},      {"\x1b[8~", L"ed-move-to-end"},
+    {"\x1b[3~", L"ed-delete-next-char"}, {"\x1b[1;5D", L"ed-prev-word"},
+    {"\x1b[1;5C", L"em-next-word"},      {"\x1b[19~", L"liczydlak-recall-by-prefix"},
+};
+
+// The characters that stand for the sequences: C1 controls, which nobody types as text and the
+// editor binds like single keys.
+constexpr wchar_t first_code = 0x80;
+constexpr wchar_t last_code = 0x9f;
+static_assert(std::size(sequences) <= last_code - first_code + 1);
+constexpr std::string_view recall_key = "\x1b[19~";
+
+// The character that stands for `key`, or 0 when it is not bound.
+wchar_t code_of(std::string_view key) {
+  for (std::size_t i = 0; i < std::size(sequences); ++i) {
+    if (key == sequences[i].keys) return first_code + static_cast<wchar_t>(i);
+  }
+  return 0;
+}
+
 struct Binding {
   const char* keys;
   const char* command;
-};
-
-// The keys that send sequences, each with what it does. Every other sequence is taken whole and
-// dropped, so that no tail of it lands in the line and no command of the editor's own (ESC x)
-// can draw on the screen.
-constexpr Binding sequences[] = {
-    {"\x1b[A", "ed-prev-history"},      {"\x1bOA", "ed-prev-history"},
-    {"\x1b[B", "ed-next-history"},      {"\x1bOB", "ed-next-history"},
-    {"\x1b[C", "ed-next-char"},         {"\x1bOC", "ed-next-char"},
-    {"\x1b[D", "ed-prev-char"},         {"\x1bOD", "ed-prev-char"},
-    {"\x1b[H", "ed-move-to-beg"},       {"\x1bOH", "ed-move-to-beg"},
-    {"\x1b[1~", "ed-move-to-beg"},      {"\x1b[7~", "ed-move-to-beg"},
-    {"\x1b[F", "ed-move-to-end"},       {"\x1bOF", "ed-move-to-end"},
-    {"\x1b[4~", "ed-move-to-end"},      {"\x1b[8~", "ed-move-to-end"},
-    {"\x1b[3~", "ed-delete-next-char"}, {"\x1b[1;5D", "ed-prev-word"},
-    {"\x1b[1;5C", "em-next-word"},
 };
 
 // Single keys that do otherwise than in the editor's emacs defaults: as in a shell's line, and
@@ -50,13 +73,6 @@ constexpr Binding keys[] = {
     {"^W", "ed-delete-prev-word"}, {"^U", "vi-kill-line-prev"}, {"^R", "em-inc-search-prev"},
     {"^L", "ed-redisplay"},        {"^I", "ed-insert"},         {"^D", "liczydlak-end-or-delete"},
 };
-
-bool bound(std::string_view key) {
-  for (const Binding& b : sequences) {
-    if (key == b.keys) return true;
-  }
-  return false;
-}
 
 // Ctrl-D: the end of input on an empty line, as at a terminal's plain read, but without the
 // editor's "^D"; elsewhere it deletes the character under the cursor.
@@ -145,6 +161,7 @@ class LineEditor final : public LineSource {
   int next_character(wchar_t& character);
   bool next_key();
   void after_signal();
+  unsigned char recall_by_prefix();
   std::size_t rows_above_cursor() const;
 
   Output& out_;
@@ -153,6 +170,7 @@ class LineEditor final : public LineSource {
   FILE* screen_ = nullptr;  // the editor's output, handed on to out_
   Prompt prompt_;
   std::wstring keys_;  // the characters of the key in hand, handed to the editor one by one
+  int recalled_ = -1;  // how far back the last of a run of F8 presses found its line
 };
 
 LineEditor& LineEditor::of(EditLine* el) {
@@ -188,11 +206,18 @@ bool LineEditor::set_up() {
   // Wide names: the editor keeps these pointers, and would never free copies of narrow ones.
   el_wset(el_, EL_ADDFN, L"liczydlak-end-or-delete",
           L"End of input on an empty line, else delete the next character", end_or_delete);
+  el_wset(
+      el_, EL_ADDFN, L"liczydlak-recall-by-prefix",
+      L"Recall the next older line that begins with the text before the cursor",
+      +[](EditLine* el, int) { return of(el).recall_by_prefix(); });
   // The editor's modes would swap line feed and carriage return of what is typed meanwhile:
   // lines typed ahead must reach the next reader, or the shell, as they were typed.
   const char* keep_line_feeds[] = {"setty", "-d", "-inlcr", nullptr};
   el_parse(el_, 3, keep_line_feeds);
-  for (const Binding& b : sequences) el_set(el_, EL_BIND, b.keys, b.command, nullptr);
+  for (const Sequence& sequence : sequences) {
+    const wchar_t code[] = {code_of(sequence.keys), L'\0'};
+    el_wset(el_, EL_BIND, code, sequence.command, nullptr);
+  }
   for (const Binding& b : keys) el_set(el_, EL_BIND, b.keys, b.command, nullptr);
   return true;
 }
@@ -222,8 +247,12 @@ LineSource::Line LineEditor::read_line(std::string& line) {
     OwnModes modes(STDIN_FILENO);
     text = el_gets(el_, &count);
   }
+  if (text == nullptr || count <= 0) {
+    out_.echo("\n");  // the shell's prompt comes on a row of its own
+    out_.new_row();
+    return Line::ended;
+  }
   out_.new_row();
-  if (text == nullptr || count <= 0) return Line::ended;
   line.assign(text, static_cast<std::size_t>(count));
   if (line.back() != '\n') line.push_back('\n');
   if (line.size() > 1) {
@@ -257,10 +286,17 @@ int LineEditor::next_character(wchar_t& character) {
 // Reads keys until one the editor takes; everything drawn so far goes out before each read.
 bool LineEditor::next_key() {
   std::string key;
+  wchar_t code = 0;
   do {
     out_.flush();
     if (!read_key(STDIN_FILENO, key, [this] { after_signal(); })) return false;
-  } while (key[0] == '\x1b' && !bound(key));
+    code = code_of(key);
+  } while (key[0] == '\x1b' && code == 0);
+  if (key != recall_key) recalled_ = -1;
+  if (code != 0) {
+    keys_.push_back(code);
+    return true;
+  }
   std::mbstate_t state{};
   for (std::size_t i = 0; i < key.size();) {
     wchar_t c = 0;
@@ -271,11 +307,40 @@ bool LineEditor::next_key() {
       c = L'\uFFFD';  // not a character: it must not vanish from the line
       n = 1;
       state = {};
+    } else if (c >= first_code && c <= last_code) {
+      c = L'\uFFFD';  // typed as text, it must not act as the key it stands for
     }
     keys_.push_back(c);
     i += n;
   }
   return true;
+}
+
+// F8, as on the Windows console: the newest earlier line that begins with the text before the
+// cursor, then the next older one at each further press, round again past the oldest. The
+// cursor stays where it was, so the text before it stays the same.
+unsigned char LineEditor::recall_by_prefix() {
+  const LineInfo* line = el_line(el_);
+  const std::string prefix(line->buffer, line->cursor);
+  HistEvent event;
+  for (int round = 0; round < 2; ++round) {
+    int back = 0;
+    for (int found = history(history_, &event, H_FIRST); found != -1;
+         found = history(history_, &event, H_NEXT), ++back) {
+      if (back <= recalled_ || !std::string_view(event.str).starts_with(prefix)) continue;
+      recalled_ = back;
+      const LineInfoW* wide = el_wline(el_);
+      const int before = static_cast<int>(wide->cursor - wide->buffer);
+      el_cursor(el_, static_cast<int>(wide->lastchar - wide->cursor));
+      el_wdeletestr(el_, static_cast<int>(wide->lastchar - wide->buffer));
+      el_insertstr(el_, event.str);
+      wide = el_wline(el_);
+      el_cursor(el_, before - static_cast<int>(wide->cursor - wide->buffer));
+      return CC_REFRESH;
+    }
+    recalled_ = -1;
+  }
+  return CC_NORM;
 }
 
 // After a stop the shell has had the terminal, and after a resize the editor's idea of where

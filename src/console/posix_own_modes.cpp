@@ -30,6 +30,12 @@ void install(int sig, void (*handler)(int), struct sigaction* old = nullptr) {
   sigaction(sig, &action, old);
 }
 
+// A signal that the shell had ignored (nohup, a script's background job, trap '') stays ignored.
+void install_unless_ignored(int sig, void (*handler)(int)) {
+  sigaction(sig, nullptr, &previous[sig]);
+  if (previous[sig].sa_handler != SIG_IGN) install(sig, handler);
+}
+
 void on_leaving_signal(int sig) {
   tcsetattr(held_fd, TCSANOW, &saved_modes);
   signal(sig, SIG_DFL);
@@ -105,8 +111,8 @@ OwnModes::OwnModes(int fd) {
   own_modes.c_cc[VTIME] = 0;
   was_continued = 0;
   was_resized = 0;
-  for (int sig : leaving_signals) install(sig, on_leaving_signal, &previous[sig]);
-  install(SIGTSTP, on_stop_signal, &previous[SIGTSTP]);
+  for (int sig : leaving_signals) install_unless_ignored(sig, on_leaving_signal);
+  install_unless_ignored(SIGTSTP, on_stop_signal);
   install(SIGCONT, on_continue, &previous[SIGCONT]);
   install(SIGWINCH, on_resize, &previous[SIGWINCH]);
   tcsetattr(fd, TCSANOW, &own_modes);  // TCSANOW keeps what was typed ahead

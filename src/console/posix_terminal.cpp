@@ -28,9 +28,33 @@ unsigned ecma_colour(unsigned colour) {
   return ((colour & 1u) << 2) | (colour & 2u) | ((colour & 4u) >> 2) | (colour & 8u);
 }
 
+// What tputs hands out, one character at a time.
+std::string* sent = nullptr;
+
+int send(int c) {
+  sent->push_back(static_cast<char>(c));
+  return c;
+}
+
+// A capability as it goes to the terminal: through terminfo's own output routine, which takes
+// the padding delays ("$<50>") out, as no terminal of today needs them and none must show them.
+std::string as_sent(const char* sequence) {
+  std::string out;
+  sent = &out;
+  tputs(sequence, 1, send);
+  sent = nullptr;
+  return out;
+}
+
+std::string raw_capability(const char* name) {
+  char* value = tigetstr(const_cast<char*>(name));
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
+  return value;
+}
+
 std::string with_parameter(const std::string& cap, unsigned n) {
   if (cap.empty()) return {};
-  return tiparm(cap.c_str(), static_cast<int>(n));
+  return as_sent(tiparm(cap.c_str(), static_cast<int>(n)));
 }
 
 class PosixTerminal final : public Terminal {
@@ -38,16 +62,33 @@ class PosixTerminal final : public Terminal {
   PosixTerminal(bool on_terminal, bool colours)
       : on_terminal_(on_terminal), colours_(colours && on_terminal) {
     if (!on_terminal_) return;
-    setaf_ = capability("setaf");
-    setab_ = capability("setab");
+    setaf_ = raw_capability("setaf");
+    setab_ = raw_capability("setab");
     clear_ = capability("clear");
-    palette_ = tigetnum(const_cast<char*>("colors")) >= 16 ? 15u : 7u;
+    if (tigetnum(const_cast<char*>("colors")) >= 16) {
+      palette_ = 15u;
+    } else if (!setaf_.empty()) {
+      // Terminals of eight colours show bold text in the bright colour; bold is switched off
+      // only by sgr0, which takes the colours with it.
+      bold_ = capability("bold");
+      sgr0_ = capability("sgr0");
+      if (sgr0_.empty()) bold_.clear();
+    }
   }
 
   void attribute(Output& out, unsigned attr) override {
     if (!colours_) return;
-    out.colour(with_parameter(setaf_, ecma_colour(attr & 15u) & palette_) +
-               with_parameter(setab_, ecma_colour((attr >> 4) & 15u) & palette_));
+    const unsigned foreground = ecma_colour(attr & 15u);
+    std::string sequence;
+    // Each change starts from sgr0, so that no text after a bright one stays bold, whichever
+    // change the line editor draws a row again from.
+    if (!bold_.empty()) {
+      sequence = sgr0_;
+      if ((foreground & 8u) != 0) sequence += bold_;
+    }
+    sequence += with_parameter(setaf_, foreground & palette_) +
+                with_parameter(setab_, ecma_colour((attr >> 4) & 15u) & palette_);
+    out.colour(sequence);
   }
 
   // With the fill colours current, the terminal blanks the window in them.
@@ -64,8 +105,11 @@ class PosixTerminal final : public Terminal {
     }
   }
 
+  // Only where its message shows: with standard output in a file, a wait at the terminal would
+  // look like a hang.
   void key_wait(Output& out) override {
     out.flush();
+    if (!isatty(STDOUT_FILENO)) return;
     const int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (tty < 0) return;  // no controlling terminal: nobody to press a key
     {
@@ -80,6 +124,7 @@ class PosixTerminal final : public Terminal {
   bool on_terminal_;
   bool colours_;
   std::string setaf_, setab_, clear_;
+  std::string bold_, sgr0_;  // set only where bold stands in for the bright colours
   unsigned palette_ = 7;
 };
 
@@ -95,10 +140,13 @@ void wait_writable(int fd) {
   ::poll(&p, 1, -1);
 }
 
+bool reader_went_away(int error) {
+  return error == EPIPE;
+}
+
 std::string capability(const char* name) {
-  char* value = tigetstr(const_cast<char*>(name));
-  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
-  return value;
+  const std::string value = raw_capability(name);
+  return value.empty() ? value : as_sent(value.c_str());
 }
 
 bool output_on_terminal() {

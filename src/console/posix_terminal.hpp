@@ -8,7 +8,7 @@ namespace console {
 // terminfo describes it (set up for the capabilities on the first call).
 bool output_on_terminal();
 
-// A string capability of that terminal, or "" when it has none.
+// A string capability of that terminal as it is sent (without padding), or "" when it has none.
 std::string capability(const char* name);
 
 }  // namespace console

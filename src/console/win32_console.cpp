@@ -1,8 +1,9 @@
 // The console on Windows: colours and clears through the Win32 console calls on the standard
 // output handle, pauses with Sleep, and the key wait through the runtime's _getch, which reads
 // the console itself and leaves the standard input buffer alone. With standard output redirected
-// the text goes alone and without pauses, but the key wait still reads the console.
+// the text goes alone, without pauses and without the key wait, whose message is not seen.
 #include <conio.h>
+#include <errno.h>
 #include <io.h>
 #include <windows.h>
 
@@ -58,10 +59,11 @@ class Win32Console final : public Terminal {
     Sleep(milliseconds);
   }
 
-  // Arrow and function keys come as 0 or 0xE0 and a second code; both belong to one key. With
-  // no console at all, _getch returns at once.
+  // Arrow and function keys come as 0 or 0xE0 and a second code; both belong to one key. Only
+  // where the screen's message is seen: with standard output redirected nobody knows to press one.
   void key_wait(Output& out) override {
     out.flush();
+    if (!on_console_) return;
     const int first = _getch();
     if (first == 0 || first == 0xe0) _getch();
   }
@@ -93,6 +95,14 @@ bool input_ready(int fd) {
 // pause keeps the retry from spinning.
 void wait_writable(int) {
   Sleep(1);
+}
+
+// The runtime does not give every way a pipe's reader leaves as EPIPE: the system's own error
+// of the write, still at hand, tells.
+bool reader_went_away(int error) {
+  const DWORD system_error = GetLastError();
+  return error == EPIPE || system_error == ERROR_BROKEN_PIPE || system_error == ERROR_NO_DATA ||
+         system_error == ERROR_PIPE_NOT_CONNECTED;
 }
 
 std::unique_ptr<Terminal> platform_terminal() {

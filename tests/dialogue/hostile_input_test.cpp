@@ -1,11 +1,12 @@
-// Input no person would type and outputs that fail: the calculator keeps working, or ends with
-// status 0, and never hangs or spins.
+// Input no person would type and outputs that fail: the calculator keeps working, or ends (with
+// status 1 when its output is lost), and never hangs or spins.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -135,24 +136,38 @@ class EndlessInput {
 // Invalid choices for ever: without an end of input, only the failing output can end the run.
 const std::string endless_invalid_choices = "0\n\n";
 
+// A closed standard output is told once on standard error, and the run ends with status 1.
+void expect_told_closed(int errors, const support::Run& run) {
+  EXPECT_TRUE(run.finished);
+  EXPECT_EQ(run.exit_status, 1);
+  char buffer[256];
+  const ssize_t n = read(errors, buffer, sizeof buffer);
+  EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(std::max<ssize_t>(n, 0))),
+            "liczydlak: nie mozna pisac na standardowe wyjscie: wyjscie jest zamkniete\n");
+  close(errors);
+}
+
 TEST(FailingOutput, ClosedStandardOutputEndsTheRun) {
   EndlessInput input(endless_invalid_choices);
-  const pid_t pid = support::start_calculator(input.fd(), -1);
+  int errors[2];
+  ASSERT_EQ(pipe2(errors, O_CLOEXEC), 0);
+  const pid_t pid = support::start_calculator(input.fd(), -1, {}, errors[1]);
   input.close_reading_end();
-  const support::Run run = support::wait_end(pid, 20);
-  EXPECT_TRUE(run.finished);
-  EXPECT_EQ(run.exit_status, 0);
+  close(errors[1]);
+  expect_told_closed(errors[0], support::wait_end(pid, 20));
 }
 
 TEST(FailingOutput, ClosedStandardOutputDoesNotWaitForInput) {
   int silent[2];
   ASSERT_EQ(pipe2(silent, O_CLOEXEC), 0);  // open, but nothing ever arrives
-  const pid_t pid = support::start_calculator(silent[0], -1);
+  int errors[2];
+  ASSERT_EQ(pipe2(errors, O_CLOEXEC), 0);
+  const pid_t pid = support::start_calculator(silent[0], -1, {}, errors[1]);
+  close(errors[1]);
   const support::Run run = support::wait_end(pid, 20);
   close(silent[0]);
   close(silent[1]);
-  EXPECT_TRUE(run.finished);
-  EXPECT_EQ(run.exit_status, 0);
+  expect_told_closed(errors[0], run);
 }
 
 TEST(FailingOutput, ReaderThatGoesAwayEndsTheRun) {

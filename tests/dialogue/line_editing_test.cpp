@@ -158,11 +158,47 @@ TEST(LineEditing, UpDownAndCtrlRRecallTheLinesOfThisRun) {
   t.type(down);  // a short line after a long one leaves nothing of it behind
   ASSERT_TRUE(t.wait_until([&] { return t.row(row + 1).empty(); }));
   EXPECT_EQ(t.row(row), prompt + "1");
-  t.type("\x12"
-         "100\n");  // searched back for: the long line again
+  t.type(
+      "\x12"
+      "100\n");  // searched back for: the long line again
   EXPECT_TRUE(t.wait_until([&] {
     return joined(t).find("Wynik to 2000000000000000000000.000000") != std::string::npos;
   })) << t.screen();
+}
+
+TEST(LineEditing, AKeyThatEndsAHistorySearchActsOnTheFoundLine) {
+  struct {
+    const char* key;  // pressed once Ctrl-R and 2 have found 42, with the cursor on the 2
+    const char* second;
+  } const cases[] = {
+      {left, "942"},     {"\x1b[C", "429"}, {"\x1b[1~", "942"}, {"\x1b[4~", "429"},
+      {"\x1b[3~", "49"}, {up, "19"},        {down, "9"},
+  };
+  for (const auto& c : cases) {
+    TerminalSession t;
+    start_addition(t);
+    t.type("42\n");
+    ASSERT_TRUE(t.wait_for("Podaj drugi skladnik:"));
+    t.type(std::string("\x12"
+                       "2") +
+           c.key + "9\n");  // then 9 where the key has left the cursor
+    const std::string sum = std::to_string(42 + std::stoi(c.second)) + ".000000";
+    EXPECT_TRUE(t.wait_for("Suma wynosi " + sum, 5)) << c.second << "\n" << t.screen();
+  }
+}
+
+TEST(LineEditing, F8RecallsTheLinesThatBeginAsTheTextBeforeTheCursor) {
+  TerminalSession t;
+  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+  t.type("3\n21\n12\n\n");
+  ASSERT_TRUE(t.wait_for("Wynik to 252.000000"));
+  t.type("3\n25\n");
+  ASSERT_TRUE(t.wait_for("Wynik to 6300.000000"));
+  t.type("1\n");
+  ASSERT_TRUE(t.wait_for("Podaj liczbe, ktora chcesz dodac:"));
+  // 25, then past 12, which only holds a 2, to 21; the cursor stays after the 2.
+  t.type("2\x1b[19~\x1b[19~0\n");
+  EXPECT_TRUE(t.wait_for("Wynik to 6501.000000")) << t.screen();
 }
 
 TEST(LineEditing, AfterAnEditTheKeyWaitStillTakesAWholeArrowKey) {
@@ -199,6 +235,21 @@ TEST(LineEditing, CtrlCWhileEditingEndsTheRunAndGivesTheModesBack) {
   t.type("12\x03");
   EXPECT_EQ(t.wait_exit(), 128 + SIGINT);
   EXPECT_TRUE(same_modes(t.modes(), before));
+}
+
+TEST(LineEditing, SignalsTheShellIgnoredStayIgnored) {
+  TerminalSession t({}, 30, 80, "trap '' INT QUIT TSTP; exec \"$0\"");
+  start_addition(t);
+  std::string line = "Podaj pierwszy skladnik: ";
+  // Each key once the digit before it is read: the terminal drops what is unread at a signal key.
+  for (const char* keys : {"1\x03", "2\x1c", "3\x1a"}) {  // Ctrl-C, Ctrl-\\, Ctrl-Z
+    t.type(std::string(1, keys[0]));
+    line += keys[0];
+    ASSERT_TRUE(t.wait_for_row(1, line));
+    t.type(keys + 1);
+  }
+  t.type("\n0\n");
+  EXPECT_TRUE(t.wait_for("Suma wynosi 123.000000")) << t.screen();
 }
 
 TEST(LineEditing, CtrlZStopsAndContinuingShowsThePartTypedLine) {

@@ -1,5 +1,6 @@
-// The environment's say over colours and clears, in a real pseudo-terminal: NO_COLOR takes the
-// colours away, TERM=dumb the colours and the clears; the text stays exactly as it was.
+// The environment's say, in a real pseudo-terminal: NO_COLOR takes the colours away, TERM=dumb
+// the colours and the clears, with the text exactly as it was; the terminal's padding never shows;
+// and a key wait whose message went into a file does not wait.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -68,6 +69,25 @@ TEST(TerminalConventions, DumbTerminalGetsTheTextAlone) {
   EXPECT_EQ(t.wait_exit(), 0);
   EXPECT_EQ(line_feeds(t.raw()), expected);
   EXPECT_EQ(t.raw().find('\x1b'), std::string::npos);
+}
+
+TEST(TerminalConventions, TheTerminalsPaddingNeverShows) {
+  TerminalSession t({"TERM=vt100"});  // its clear, cursor moves and erases carry delays
+  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+  t.type("0\n");
+  ASSERT_TRUE(t.wait_for_row(0, "Nieprawidlowa wartosc."));
+  t.type("\n1\n");
+  ASSERT_TRUE(t.wait_for_row(1, "Podaj pierwszy skladnik:"));
+  t.type("123\x1b[D\x1b[D\x1b[C\x0c\n0\n");  // the line editor moves the cursor and redraws
+  ASSERT_TRUE(t.wait_for("Suma wynosi 123.000000"));
+  EXPECT_EQ(t.raw().find("$<"), std::string::npos);
+}
+
+TEST(TerminalConventions, WithTheOutputInAFileTheKeyWaitDoesNotWait) {
+  // A division by zero, then the end; nobody presses a key.
+  const support::RunBetweenFiles run = support::run_between_files("4\n1\n0\n8\nT\n");
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_NE(run.output.find("Cos mi sie wydaje ze przez 0 sie nie da..."), std::string::npos);
 }
 
 }  // namespace

@@ -209,6 +209,27 @@ TEST(TerminalScreen, EndOfInputTypedAtANumberEntry) {
   EXPECT_EQ(t.wait_exit(), 0);
   EXPECT_TRUE(same_modes(t.modes(), before));
   EXPECT_EQ(t.screen().find("^D"), std::string::npos);
+  EXPECT_EQ(t.cursor_row(), 2);  // the shell's prompt comes on a row of its own
+  EXPECT_EQ(t.cursor_column(), 0);
+}
+
+TEST(TerminalScreen, OnEightColoursTheBrightColoursAreBold) {
+  TerminalSession t({"TERM=xterm"});
+  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+  expect_look(t, 0, 8, red, light_grey, false);
+  expect_look(t, 6, 32, green, black, true);  // the signature: light green on dark grey
+  expect_look(t, 10, 0, blue, light_grey, false);
+  t.type("1\n2\n3\n\n");
+  ASSERT_TRUE(t.wait_for_row(3, "Wynik to 5.000000"));
+  expect_look(t, 3, 24, red, light_grey, true);
+  expect_look(t, 6, 0, blue, light_grey, false);  // the menu after it
+  t.type("4\n0\n");
+  ASSERT_TRUE(t.wait_for_row(0, "Cos mi sie wydaje ze przez 0 sie nie da..."));
+  expect_look(t, 0, 8, red, light_grey, true);
+  t.type("x");
+  ASSERT_TRUE(t.wait_for("0. Zakoncz"));
+  expect_look(t, 3, 24, red, light_grey, true);
+  expect_look(t, 6, 0, blue, light_grey, false);
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ std::string calculator_path() {
   return LICZYDLAK_EXE;
 }
 
-pid_t start_calculator(int in, int out, const std::vector<std::string>& environment) {
+pid_t start_calculator(int in, int out, const std::vector<std::string>& environment, int err) {
   const std::vector<std::string> words = command();
   std::vector<char*> argv;
   for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
@@ -75,6 +75,7 @@ pid_t start_calculator(int in, int out, const std::vector<std::string>& environm
     } else {
       dup2(out, STDOUT_FILENO);
     }
+    if (err != STDERR_FILENO) dup2(err, STDERR_FILENO);
     for (const std::string& entry : environment) putenv(const_cast<char*>(entry.c_str()));
     execvp(argv[0], argv.data());
     _exit(127);
@@ -152,22 +153,62 @@ Run run_piped_once(const std::string& input, double seconds,
   return run;
 }
 
+Run run_writing_to_once(int out, const std::string& input, double seconds) {
+  int to_child[2];
+  int errors[2];
+  if (pipe2(to_child, O_CLOEXEC) != 0 || pipe2(errors, O_CLOEXEC) != 0) return {};
+  // Short enough for the pipe to hold it all before the calculator reads.
+  if (write(to_child[1], input.data(), input.size()) != static_cast<ssize_t>(input.size())) {
+    return {};
+  }
+  close(to_child[1]);
+  const pid_t pid = start_calculator(to_child[0], out, {}, errors[1]);
+  close(to_child[0]);
+  close(errors[1]);
+  const auto deadline = after(seconds);
+  std::string text;
+  char buffer[4096];
+  pollfd p{errors[0], POLLIN, 0};
+  while (poll(&p, 1, milliseconds_left(deadline)) == 1) {
+    const ssize_t n = read(errors[0], buffer, sizeof buffer);
+    if (n <= 0) break;
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(errors[0]);
+  Run run = wait_end(pid, milliseconds_left(deadline) / 1000.0);
+  run.errors = std::move(text);
+#ifdef LICZYDLAK_UNDER_WINE
+  run.errors = lf_line_ends(run.errors);
+#endif
+  return run;
+}
+
+// Now and then wine fails to start a program at all: it exits with 1 before anything is written,
+// which the calculator itself never does (it writes its title, or tells why it could not). Such
+// a start is tried again, a few times at most.
+template <typename Start>
+Run started(const Start& start) {
+#ifdef LICZYDLAK_UNDER_WINE
+  for (int attempt = 1;; ++attempt) {
+    Run run = start();
+    const bool not_started =
+        run.finished && run.exit_status == 1 && run.output.empty() && run.errors.empty();
+    if (!not_started || attempt == 3) return run;
+  }
+#else
+  return start();
+#endif
+}
+
 }  // namespace
 
 Run run_piped(const std::string& input, double seconds,
               const std::vector<std::string>& environment) {
-#ifdef LICZYDLAK_UNDER_WINE
-  // Now and then wine fails to start a program at all: it exits with 1 before anything is
-  // written, which the calculator itself never does (it always writes its title and exits with
-  // 0). Such a start is tried again, a few times at most.
-  for (int attempt = 1;; ++attempt) {
-    Run run = run_piped_once(input, seconds, environment);
-    const bool not_started = run.finished && run.exit_status == 1 && run.output.empty();
-    if (!not_started || attempt == 3) return run;
-  }
-#else
-  return run_piped_once(input, seconds, environment);
-#endif
+  return started([&] { return run_piped_once(input, seconds, environment); });
+}
+
+Run run_writing_to(int out, const std::string& input, double seconds) {
+  return started([&] { return run_writing_to_once(out, input, seconds); });
 }
 
 }  // namespace support

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@ namespace support {
 
 struct Run {
   std::string output;
+  std::string errors;     // standard error, where the run collected it
   int exit_status = -1;   // -1 unless the process exited normally
   bool finished = false;  // false when it was killed at the time limit
 };
@@ -19,9 +21,14 @@ struct Run {
 Run run_piped(const std::string& input, double seconds = 20,
               const std::vector<std::string>& environment = {});
 
-// Starts the calculator in a session of its own with `in` and `out` as its standard input and
-// output; an `out` of -1 leaves standard output closed.
-pid_t start_calculator(int in, int out, const std::vector<std::string>& environment = {});
+// Runs the calculator with a short `input` on a pipe and `out` as its standard output, collects
+// its standard error, and waits for it to end, at most `seconds`.
+Run run_writing_to(int out, const std::string& input, double seconds = 20);
+
+// Starts the calculator in a session of its own with `in`, `out` and `err` as its standard input,
+// output and error; an `out` of -1 leaves standard output closed.
+pid_t start_calculator(int in, int out, const std::vector<std::string>& environment = {},
+                       int err = STDERR_FILENO);
 
 // Waits at most `seconds` for the process to end; past that it is killed and not `finished`.
 Run wait_end(pid_t pid, double seconds);

@@ -7,7 +7,9 @@
 namespace support {
 
 // Terminal palette indices (ECMA-48 numbering) of the calculator's colours.
+constexpr int black = 0;
 constexpr int red = 1;
+constexpr int green = 2;
 constexpr int blue = 4;
 constexpr int light_grey = 7;
 constexpr int dark_grey = 8;
@@ -18,6 +20,12 @@ inline void expect_colours(const TerminalSession& t, int row, int column, int fg
   const Cell cell = t.cell(row, column);
   EXPECT_EQ(cell.fg, fg) << "row " << row << " column " << column;
   EXPECT_EQ(cell.bg, bg) << "row " << row << " column " << column;
+}
+
+// Terminals of eight colours show the bright ones as bold text in the base colour.
+inline void expect_look(const TerminalSession& t, int row, int column, int fg, int bg, bool bold) {
+  expect_colours(t, row, column, fg, bg);
+  EXPECT_EQ(t.cell(row, column).bold, bold) << "row " << row << " column " << column;
 }
 
 }  // namespace support

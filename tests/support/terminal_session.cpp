@@ -11,7 +11,11 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "pipe_run.hpp"
 
@@ -43,7 +47,8 @@ std::string utf8(uint32_t c) {
 
 }  // namespace
 
-TerminalSession::TerminalSession(const std::vector<std::string>& environment, int rows, int columns)
+TerminalSession::TerminalSession(const std::vector<std::string>& environment, int rows, int columns,
+                                 const std::string& command_line)
     : rows_(rows), columns_(columns) {
   winsize size{};
   size.ws_row = static_cast<unsigned short>(rows);
@@ -72,7 +77,12 @@ TerminalSession::TerminalSession(const std::vector<std::string>& environment, in
       setenv("TERM", "xterm-256color", 1);
       unsetenv("NO_COLOR");
       for (const std::string& entry : environment) putenv(const_cast<char*>(entry.c_str()));
-      execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+      if (command_line.empty()) {
+        execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+      } else {
+        execl("/bin/sh", "sh", "-c", command_line.c_str(), path.c_str(),
+              static_cast<char*>(nullptr));
+      }
       _exit(127);
     }
     setpgid(job, job);
@@ -174,6 +184,7 @@ Cell TerminalSession::cell(int r, int c) const {
   }
   result.fg = palette_index(vcell.fg, true);
   result.bg = palette_index(vcell.bg, false);
+  result.bold = vcell.attrs.bold != 0;
   return result;
 }
 
@@ -215,6 +226,23 @@ std::string TerminalSession::unread_input() const {
     input.append(buffer, static_cast<std::size_t>(n));
   }
   return input;
+}
+
+RunBetweenFiles run_between_files(const std::string& answers, double seconds) {
+  const std::string base =
+      (std::filesystem::temp_directory_path() / ("liczydlak-" + std::to_string(getpid()))).string();
+  std::ofstream(base + ".in") << answers;
+  RunBetweenFiles run;
+  {
+    TerminalSession t({}, 30, 80, "exec \"$0\" <'" + base + ".in' >'" + base + ".out'");
+    run.exit_status = t.wait_exit(seconds);
+  }
+  std::stringstream written;
+  written << std::ifstream(base + ".out").rdbuf();
+  run.output = written.str();
+  std::remove((base + ".in").c_str());
+  std::remove((base + ".out").c_str());
+  return run;
 }
 
 termios TerminalSession::modes() const {

@@ -19,14 +19,17 @@ struct Cell {
   std::string text;  // the character, or "" for an empty cell
   int fg = -1;
   int bg = -1;
+  bool bold = false;
 };
 
 // The calculator running in a real pseudo-terminal whose output is read by libvterm, as a
 // person at the terminal would see it. Every wait is bounded.
 class TerminalSession {
  public:
+  // A `command_line` runs the calculator through sh -c, with its path as $0, as a user's shell
+  // runs a line that redirects it or changes its signals: exec "$0" <in >out.
   explicit TerminalSession(const std::vector<std::string>& environment = {}, int rows = 30,
-                           int columns = 80);
+                           int columns = 80, const std::string& command_line = {});
   ~TerminalSession();
   TerminalSession(const TerminalSession&) = delete;
   TerminalSession& operator=(const TerminalSession&) = delete;
@@ -73,5 +76,13 @@ class TerminalSession {
   VTermScreen* vscreen_ = nullptr;
   std::string raw_;
 };
+
+// A run typed at a shell in the terminal as `liczydlak <answers >out`: its exit status (-1 when
+// it did not end within `seconds`) and what it wrote into the file.
+struct RunBetweenFiles {
+  int exit_status = -1;
+  std::string output;
+};
+RunBetweenFiles run_between_files(const std::string& answers, double seconds = 10);
 
 }  // namespace support

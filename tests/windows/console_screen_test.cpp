@@ -86,6 +86,12 @@ TEST(WineConsole, ClearBlanksTheWindowAndHomesTheCursor) {
   end_run(t);
 }
 
+TEST(WineConsole, WithTheOutputInAFileTheKeyWaitDoesNotWait) {
+  const RunBetweenFiles run = run_between_files("4\r\n1\r\n0\r\n8\r\nT\r\n", seconds);
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_NE(run.output.find("Cos mi sie wydaje ze przez 0 sie nie da..."), std::string::npos);
+}
+
 TEST(WineConsole, KeyWaitTakesOneWholeKeyWithoutEcho) {
   TerminalSession t;
   start_at_main_menu(t);
