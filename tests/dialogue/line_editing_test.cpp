@@ -65,6 +65,7 @@ TEST(LineEditing, KeysEditTheLineBeforeItIsTaken) {
        "3",
        "312"},
       {"Ctrl-D deletes under the cursor", std::string("12") + left + "\x04", "1"},
+      {"Ctrl-D at the end of the line does nothing", "12\x04", "12"},
       {"PageUp, PageDown, Insert, F1 and F5 add nothing",
        "1\x1b[5~"
        "2\x1b[6~"
