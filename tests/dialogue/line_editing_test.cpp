@@ -179,6 +179,27 @@ TEST(LineEditing, AfterAnEditTheKeyWaitStillTakesAWholeArrowKey) {
   EXPECT_TRUE(t.wait_for("Suma wynosi 5.000000"));
 }
 
+TEST(LineEditing, AKeyOfFourBytesIsOneKeyAtTheKeyWaitAndAtAnEntry) {
+  const std::string emoji = "\xf0\x9f\x98\x80";  // U+1F600, above what three bytes hold
+  TerminalSession t;
+  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+  t.type("4\n1\n0\n");
+  ASSERT_TRUE(t.wait_for("Cos mi sie wydaje ze przez 0 sie nie da..."));
+  t.type(emoji);
+  ASSERT_TRUE(t.wait_for_row(0, "Jakie dzialanie chcesz wykonac ?"));
+  t.type("1\n");
+  ASSERT_TRUE(t.wait_for_row(1, "Podaj pierwszy skladnik:"))
+      << "the key wait left a byte of the four-byte key to the next entry\n"
+      << t.screen();
+  t.type(emoji);
+  ASSERT_TRUE(t.wait_for_row(1, "Podaj pierwszy skladnik: " + emoji))
+      << "typed at an entry, the four-byte key does not show as itself\n"
+      << t.screen();
+  EXPECT_EQ(t.row(1), "Podaj pierwszy skladnik: " + emoji);
+  t.type(std::string("\x7f") + "2\n3\n");  // one Backspace takes it whole
+  EXPECT_TRUE(t.wait_for("Suma wynosi 5.000000")) << t.screen();
+}
+
 TEST(LineEditing, KeysTypedAheadDuringTheBannerAreKept) {
   TerminalSession t;
   t.type("1\n2\n3\n");
