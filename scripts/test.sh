@@ -3,9 +3,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
-# The test libraries, the package's tools, the Windows cross build with wine to run it, and the
-# sanitizer, fuzzer and memcheck runtimes.
-install_missing "${build_packages[@]}" libgtest-dev libvterm-dev \
+# The test libraries and terminfo entries of terminals beyond the base set (16 colours), the
+# package's tools, the Windows cross build with wine to run it, and the sanitizer, fuzzer and
+# memcheck runtimes.
+install_missing "${build_packages[@]}" libgtest-dev libvterm-dev ncurses-term \
   librsvg2-bin dpkg-dev lintian desktop-file-utils groff-base mandoc man-db \
   "${windows_packages[@]}" "${wine_packages[@]}" unzip \
   clang libclang-rt-14-dev valgrind

@@ -28,15 +28,24 @@ TEST(NumberText, FixedWithSixDecimals) {
 TEST(NumberText, WholeIntegerPartOfHugeValues) {
   double factorial = 1;
   for (int k = 2; k <= 170; ++k) factorial *= k;
-  const std::string f = fixed_six(factorial);
-  EXPECT_EQ(f.size(), 307u + 7u);
-  EXPECT_EQ(f.substr(0, 16), "7257415615307994");
-  EXPECT_EQ(f.substr(307), ".000000");
-
-  const std::string largest = fixed_six(std::numeric_limits<double>::max());
-  EXPECT_EQ(largest.size(), 309u + 7u);
-  EXPECT_EQ(largest.substr(0, 17), "17976931348623157");
-  EXPECT_EQ(largest.substr(309), ".000000");
+  struct {
+    const char* what;
+    double value;
+    std::string leading;  // the sign, if any, and the first digits
+    std::size_t point;    // where the point stands: sign and integer digits before it
+  } const cases[] = {
+      {"170!", factorial, "7257415615307994", 307},
+      {"the largest double", std::numeric_limits<double>::max(), "17976931348623157", 309},
+      {"minus the largest double, the longest result", std::numeric_limits<double>::lowest(),
+       "-17976931348623157", 1 + 309},
+  };
+  for (const auto& c : cases) {
+    const std::string f = fixed_six(c.value);
+    ASSERT_EQ(f.size(), c.point + 7) << c.what;
+    EXPECT_EQ(f.substr(0, c.leading.size()), c.leading) << c.what;
+    EXPECT_EQ(f.find_first_not_of("0123456789", c.value < 0 ? 1 : 0), c.point) << c.what;
+    EXPECT_EQ(f.substr(c.point), ".000000") << c.what;
+  }
 }
 
 }  // namespace

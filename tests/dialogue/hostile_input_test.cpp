@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -228,6 +229,32 @@ TEST(FailingOutput, NonBlockingStandardOutputLosesNothing) {
   EXPECT_EQ(run.exit_status, 0);
   EXPECT_EQ(output.size(), expected.size());
   EXPECT_TRUE(output == expected);
+}
+
+TEST(LongScript, OutputLeavesWhileTheScriptIsStillBeingRead) {
+  // More than one read of the script, all of it in the pipe at once: the calculator never has to
+  // wait for input, and its writer keeps the pipe open, so the input does not end either.
+  std::string script;
+  for (int i = 0; i < 25'000; ++i) script += endless_invalid_choices;
+  int to_child[2];
+  int from_child[2];
+  ASSERT_EQ(pipe2(to_child, O_CLOEXEC), 0);
+  ASSERT_EQ(pipe2(from_child, O_CLOEXEC), 0);
+  ASSERT_GE(fcntl(to_child[1], F_SETPIPE_SZ, 128 * 1024), static_cast<int>(script.size()));
+  ASSERT_EQ(write(to_child[1], script.data(), script.size()), static_cast<ssize_t>(script.size()));
+  const pid_t pid = support::start_calculator(to_child[0], from_child[1]);
+  close(from_child[1]);
+  pollfd p{from_child[0], POLLIN, 0};
+  ASSERT_EQ(poll(&p, 1, 20'000), 1) << "no output of the long script at all";
+  // Until it is read, the output can run only a pipe's fill ahead, a small part of what the
+  // calculator's first read of the script makes: its next reads have not been made yet.
+  int unread = 0;
+  ASSERT_EQ(ioctl(to_child[0], FIONREAD, &unread), 0);
+  EXPECT_GT(unread, 0) << "the output was held back until the whole script had been read";
+  for (int fd : {to_child[0], to_child[1], from_child[0]}) close(fd);
+  const support::Run run = support::wait_end(pid, 20);  // its reader gone, the run ends
+  EXPECT_TRUE(run.finished);
+  EXPECT_EQ(run.exit_status, 0);
 }
 
 }  // namespace

@@ -65,6 +65,7 @@ TEST(LineEditing, KeysEditTheLineBeforeItIsTaken) {
        "3",
        "312"},
       {"Ctrl-D deletes under the cursor", std::string("12") + left + "\x04", "1"},
+      {"Ctrl-D at the end of the line does nothing", "12\x04", "12"},
       {"PageUp, PageDown, Insert, F1 and F5 add nothing",
        "1\x1b[5~"
        "2\x1b[6~"
@@ -212,6 +213,27 @@ TEST(LineEditing, AfterAnEditTheKeyWaitStillTakesAWholeArrowKey) {
   ASSERT_TRUE(t.wait_for_row(0, "Jakie dzialanie chcesz wykonac ?"));
   t.type("1\n2\n3\n");  // nothing of the arrow may reach these entries
   EXPECT_TRUE(t.wait_for("Suma wynosi 5.000000"));
+}
+
+TEST(LineEditing, AKeyOfFourBytesIsOneKeyAtTheKeyWaitAndAtAnEntry) {
+  const std::string emoji = "\xf0\x9f\x98\x80";  // U+1F600, above what three bytes hold
+  TerminalSession t;
+  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+  t.type("4\n1\n0\n");
+  ASSERT_TRUE(t.wait_for("Cos mi sie wydaje ze przez 0 sie nie da..."));
+  t.type(emoji);
+  ASSERT_TRUE(t.wait_for_row(0, "Jakie dzialanie chcesz wykonac ?"));
+  t.type("1\n");
+  ASSERT_TRUE(t.wait_for_row(1, "Podaj pierwszy skladnik:"))
+      << "the key wait left a byte of the four-byte key to the next entry\n"
+      << t.screen();
+  t.type(emoji);
+  ASSERT_TRUE(t.wait_for_row(1, "Podaj pierwszy skladnik: " + emoji))
+      << "typed at an entry, the four-byte key does not show as itself\n"
+      << t.screen();
+  EXPECT_EQ(t.row(1), "Podaj pierwszy skladnik: " + emoji);
+  t.type(std::string("\x7f") + "2\n3\n");  // one Backspace takes it whole
+  EXPECT_TRUE(t.wait_for("Suma wynosi 5.000000")) << t.screen();
 }
 
 TEST(LineEditing, KeysTypedAheadDuringTheBannerAreKept) {

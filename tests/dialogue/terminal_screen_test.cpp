@@ -63,6 +63,17 @@ TEST(TerminalScreen, InvalidChoiceScreenInLightRed) {
   expect_colours(t, 0, 0, blue, light_grey);
 }
 
+TEST(TerminalScreen, SixteenColourTerminalGetsTheBrightColours) {
+  SCOPED_TRACE("a terminal of exactly 16 colours gets the bright ones");
+  TerminalSession t({"TERM=xterm-16color"});
+  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+  ASSERT_NE(t.cell(6, 32).fg, -1) << "no colours at all: the xterm-16color entry is missing";
+  expect_colours(t, 6, 32, light_green, dark_grey);
+  t.type("0\n");
+  ASSERT_TRUE(t.wait_for_row(0, "Nieprawidlowa wartosc."));
+  expect_colours(t, 0, 8, light_red, light_grey);
+}
+
 TEST(TerminalScreen, ComputationAndResultMenu) {
   TerminalSession t;
   ASSERT_TRUE(t.wait_for("8. Wyjscie"));

@@ -37,12 +37,29 @@ std::string utf8(uint32_t c) {
   } else if (c < 0x800) {
     s += static_cast<char>(0xc0 | (c >> 6));
     s += static_cast<char>(0x80 | (c & 0x3f));
-  } else {
+  } else if (c < 0x10000) {
     s += static_cast<char>(0xe0 | (c >> 12));
+    s += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
+    s += static_cast<char>(0x80 | (c & 0x3f));
+  } else {
+    s += static_cast<char>(0xf0 | (c >> 18));
+    s += static_cast<char>(0x80 | ((c >> 12) & 0x3f));
     s += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
     s += static_cast<char>(0x80 | (c & 0x3f));
   }
   return s;
+}
+
+// libvterm marks the right half of a wide character (an emoji, say) so; it holds no character.
+constexpr uint32_t right_half = static_cast<uint32_t>(-1);
+
+std::string characters(const VTermScreenCell& cell) {
+  std::string text;
+  for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0 && cell.chars[i] != right_half;
+       ++i) {
+    text += utf8(cell.chars[i]);
+  }
+  return text;
 }
 
 }  // namespace
@@ -179,9 +196,7 @@ Cell TerminalSession::cell(int r, int c) const {
   VTermScreenCell vcell{};
   vterm_screen_get_cell(vscreen_, VTermPos{r, c}, &vcell);
   Cell result;
-  for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && vcell.chars[i] != 0; ++i) {
-    result.text += utf8(vcell.chars[i]);
-  }
+  result.text = characters(vcell);
   result.fg = palette_index(vcell.fg, true);
   result.bg = palette_index(vcell.bg, false);
   result.bold = vcell.attrs.bold != 0;
@@ -191,7 +206,10 @@ Cell TerminalSession::cell(int r, int c) const {
 std::string TerminalSession::row(int r) const {
   std::string text;
   for (int c = 0; c < columns_; ++c) {
-    const std::string ch = cell(r, c).text;
+    VTermScreenCell vcell{};
+    vterm_screen_get_cell(vscreen_, VTermPos{r, c}, &vcell);
+    if (vcell.chars[0] == right_half) continue;  // its character stands in the cell before
+    const std::string ch = characters(vcell);
     text += ch.empty() ? " " : ch;
   }
   while (!text.empty() && text.back() == ' ') text.pop_back();
