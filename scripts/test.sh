@@ -5,7 +5,7 @@ cd "$(dirname "$0")/.."
 source scripts/packages.sh
 # The test libraries, the package's tools, the Windows cross build with wine to run it, and the
 # sanitizer, fuzzer and memcheck runtimes.
-install_missing "${build_packages[@]}" libgtest-dev libvterm-dev \
+install_missing "${build_packages[@]}" "${test_library_packages[@]}" \
   librsvg2-bin dpkg-dev lintian desktop-file-utils groff-base mandoc man-db \
   "${windows_packages[@]}" "${wine_packages[@]}" unzip \
   clang libclang-rt-14-dev valgrind
