@@ -1,5 +1,5 @@
-# Install rules and the Debian package: the executable with its man page, desktop entry and
-# icons, each where a freedesktop system looks for it.
+# Install rules and the Debian package: the executable with its man page, desktop entry, icons
+# and software-centre listing, each where a freedesktop system looks for it.
 include(GNUInstallDirs)
 # Directories the install creates get the usual 755, whatever the umask.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
@@ -60,6 +60,12 @@ add_custom_target(liczydlak_packaging_files ALL DEPENDS ${compressed} ${icons})
 
 install(FILES ${generated}/liczydlak.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${packaging}/liczydlak.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# Software centres look for a listing under its component's id, which the file itself names.
+file(STRINGS ${packaging}/liczydlak.metainfo.xml id_line REGEX "<id>")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${packaging}/liczydlak.metainfo.xml)
+string(REGEX REPLACE ".*<id>(.*)</id>.*" "\\1" component_id "${id_line}")
+install(FILES ${packaging}/liczydlak.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
+        RENAME ${component_id}.metainfo.xml)
 install(FILES ${packaging}/liczydlak.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${packaging}/copyright ${generated}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})

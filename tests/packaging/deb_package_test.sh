@@ -36,9 +36,13 @@ root=$work/root
 dpkg -x "$deb" "$root"
 for file in usr/bin/liczydlak usr/share/man/man1/liczydlak.1.gz \
   usr/share/applications/liczydlak.desktop usr/share/icons/hicolor/scalable/apps/liczydlak.svg \
-  usr/share/icons/hicolor/48x48/apps/liczydlak.png usr/share/doc/liczydlak/copyright; do
+  usr/share/icons/hicolor/48x48/apps/liczydlak.png usr/share/doc/liczydlak/copyright \
+  usr/share/metainfo/org.example.liczydlak.metainfo.xml; do
   [ -s "$root/$file" ] || fail "missing $file"
 done
+# The listing as a software centre finds it: named by its id, its desktop entry beside it.
+appstreamcli validate-tree --pedantic --no-net "$root" >"$work/appstream.log" 2>&1 ||
+  { cat "$work/appstream.log"; fail "appstreamcli validate-tree"; }
 zcat "$root/usr/share/doc/liczydlak/changelog.gz" | head -n 1 | grep -qF "($version)" ||
   fail "changelog does not start at $version"
 MANWIDTH=80 man -l "$root/usr/share/man/man1/liczydlak.1.gz" 2>&1 | grep -q "liczydlak $version" ||

@@ -203,6 +203,12 @@ Cell TerminalSession::cell(int r, int c) const {
   return result;
 }
 
+int TerminalSession::pen_fg() const {
+  VTermValue fg{};
+  vterm_state_get_penattr(vterm_obtain_state(vt_), VTERM_ATTR_FOREGROUND, &fg);
+  return palette_index(fg.color, true);
+}
+
 std::string TerminalSession::row(int r) const {
   std::string text;
   for (int c = 0; c < columns_; ++c) {

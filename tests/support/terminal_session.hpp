@@ -51,8 +51,12 @@ class TerminalSession {
   std::string row(int r) const;
   std::string screen() const;
   Cell cell(int row, int column) const;
+  // The foreground colour of what is written next, the echo of typed keys included.
+  int pen_fg() const;
   int cursor_row() const;
   int cursor_column() const;
+  int rows() const { return rows_; }
+  int columns() const { return columns_; }
 
   // The terminal's current modes, as the program left them.
   termios modes() const;
