@@ -17,11 +17,12 @@ echo "== The scripted transcripts under memcheck"
 # The ten-megabyte line takes minutes under memcheck; it runs under the sanitizers above.
 logs=build/memcheck
 mkdir -p "$logs"
-# Valgrind reports on standard error (a log file could take the place of a closed standard output).
-if ! LICZYDLAK_TEST_WRAPPER="valgrind --error-exitcode=99 --leak-check=full \
+# Valgrind reports on a descriptor of its own, which every run inherits: the calculator's standard
+# error is for the tests to read, and a log file could take the place of a closed standard output.
+if ! LICZYDLAK_TEST_WRAPPER="valgrind --log-fd=9 --error-exitcode=99 --leak-check=full \
 --errors-for-leak-kinds=definite,indirect,possible" build/dev/tests/dialogue_tests \
   --gtest_filter='-TerminalScreen.*:HostileInput.TenMegabyteLineOfDigitsAtANumberEntry' \
-  >"$logs/tests.log" 2>"$logs/memcheck.log"; then
+  >"$logs/tests.log" 2>&1 9>"$logs/memcheck.log"; then
   grep -E -A3 'Failure|FAILED' "$logs/tests.log" | tail -n 40
   grep -E -B2 -A20 'ERROR SUMMARY: [1-9]' "$logs/memcheck.log" | head -n 80
   exit 1
