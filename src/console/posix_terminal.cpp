@@ -76,19 +76,10 @@ class PosixTerminal final : public Terminal {
     }
   }
 
+  // Called for every colour change of a scripted run too, where it must cost no more than the
+  // test: the building of the sequence stays out of line.
   void attribute(Output& out, unsigned attr) override {
-    if (!colours_) return;
-    const unsigned foreground = ecma_colour(attr & 15u);
-    std::string sequence;
-    // Each change starts from sgr0, so that no text after a bright one stays bold, whichever
-    // change the line editor draws a row again from.
-    if (!bold_.empty()) {
-      sequence = sgr0_;
-      if ((foreground & 8u) != 0) sequence += bold_;
-    }
-    sequence += with_parameter(setaf_, foreground & palette_) +
-                with_parameter(setab_, ecma_colour((attr >> 4) & 15u) & palette_);
-    out.colour(sequence);
+    if (colours_) out.colour(colour_change(attr));
   }
 
   // With the fill colours current, the terminal blanks the window in them.
@@ -121,6 +112,20 @@ class PosixTerminal final : public Terminal {
   }
 
  private:
+  [[gnu::noinline]] std::string colour_change(unsigned attr) const {
+    const unsigned foreground = ecma_colour(attr & 15u);
+    std::string sequence;
+    // Each change starts from sgr0, so that no text after a bright one stays bold, whichever
+    // change the line editor draws a row again from.
+    if (!bold_.empty()) {
+      sequence = sgr0_;
+      if ((foreground & 8u) != 0) sequence += bold_;
+    }
+    sequence += with_parameter(setaf_, foreground & palette_) +
+                with_parameter(setab_, ecma_colour((attr >> 4) & 15u) & palette_);
+    return sequence;
+  }
+
   bool on_terminal_;
   bool colours_;
   std::string setaf_, setab_, clear_;
