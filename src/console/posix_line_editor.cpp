@@ -264,6 +264,9 @@ LineSource::Line LineEditor::read_line(std::string& line) {
 
 void LineEditor::drawn(std::string_view bytes) {
   std::string text(bytes);
+  // The editor pads its terminal's delays with NUL characters, which no terminal of today needs;
+  // a NUL is never part of what it shows (a typed one shows as ^@).
+  std::erase(text, '\0');
   for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at)) {
     text.erase(at, mark.size());
     if (at < text.size()) at += utf8_length(static_cast<unsigned char>(text[at]));

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <string_view>
 
 #include "console/descriptors.hpp"
 #include "console/posix_own_modes.hpp"
@@ -28,21 +29,21 @@ unsigned ecma_colour(unsigned colour) {
   return ((colour & 1u) << 2) | (colour & 2u) | ((colour & 4u) >> 2) | (colour & 8u);
 }
 
-// What tputs hands out, one character at a time.
-std::string* sent = nullptr;
-
-int send(int c) {
-  sent->push_back(static_cast<char>(c));
-  return c;
-}
-
-// A capability as it goes to the terminal: through terminfo's own output routine, which takes
-// the padding delays ("$<50>") out, as no terminal of today needs them and none must show them.
-std::string as_sent(const char* sequence) {
+// A capability as it goes to the terminal: without its padding ("$<50>", a delay that terminals
+// of old needed), which no terminal of today needs and none must show. tputs would not do: with no
+// curses screen set up it always pads, with a run of NUL characters as long as the delay.
+std::string as_sent(std::string_view sequence) {
   std::string out;
-  sent = &out;
-  tputs(sequence, 1, send);
-  sent = nullptr;
+  for (std::size_t i = 0; i < sequence.size(); ++i) {
+    if (sequence.substr(i, 2) == "$<") {
+      const std::size_t end = sequence.find_first_not_of("0123456789.*/", i + 2);
+      if (end != std::string_view::npos && sequence[end] == '>') {
+        i = end;
+        continue;
+      }
+    }
+    out += sequence[i];
+  }
   return out;
 }
 
@@ -151,7 +152,7 @@ bool reader_went_away(int error) {
 
 std::string capability(const char* name) {
   const std::string value = raw_capability(name);
-  return value.empty() ? value : as_sent(value.c_str());
+  return as_sent(value);
 }
 
 bool output_on_terminal() {

@@ -81,6 +81,7 @@ TEST(TerminalConventions, TheTerminalsPaddingNeverShows) {
   t.type("123\x1b[D\x1b[D\x1b[C\x0c\n0\n");  // the line editor moves the cursor and redraws
   ASSERT_TRUE(t.wait_for("Suma wynosi 123.000000"));
   EXPECT_EQ(t.raw().find("$<"), std::string::npos);
+  EXPECT_EQ(t.raw().find('\0'), std::string::npos);  // nor as a run of pad characters
 }
 
 TEST(TerminalConventions, WithTheOutputInAFileTheKeyWaitDoesNotWait) {
