@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <string>
 
 #include "console/descriptors.hpp"
 
@@ -36,13 +37,10 @@ std::string reason(int error) {
 
 }  // namespace
 
-std::string failed_write_message(int error) {
-  return "liczydlak: nie mozna pisac na standardowe wyjscie: " + reason(error) + "\n";
-}
-
 void end_after_failed_write(int error) {
   if (reader_went_away(error)) std::exit(EXIT_SUCCESS);
-  const std::string line = failed_write_message(error);
+  const std::string line =
+      "liczydlak: nie mozna pisac na standardowe wyjscie: " + reason(error) + "\n";
   if (::write(STDERR_FILENO, line.data(), line.size()) < 0) {
     // Nowhere left to tell it; the status still does.
   }

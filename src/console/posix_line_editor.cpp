@@ -29,6 +29,8 @@ struct Sequence {
   const wchar_t* command;
 };
 
+constexpr std::string_view recall_key = "\x1b[19~";  // F8
+
 // The keys that send sequences, each with what it does. The editor gets each as one character of
 // its own, bound to the command, so that a history search, which ends at the first character it
 // does not take and hands that one on, sees the whole key. Every other sequence is taken whole
@@ -44,7 +46,7 @@ constexpr Sequence sequences[] = {
     {"\x1b[F", L"ed-move-to-end"},       {"\x1bOF", L"ed-move-to-end"},
     {"\x1b[4~", L"ed-move-to-end"},      {"\x1b[8~", L"ed-move-to-end"},
     {"\x1b[3~", L"ed-delete-next-char"}, {"\x1b[1;5D", L"ed-prev-word"},
-    {"\x1b[1;5C", L"em-next-word"},      {"\x1b[19~", L"liczydlak-recall-by-prefix"},
+    {"\x1b[1;5C", L"em-next-word"},      {recall_key.data(), L"liczydlak-recall-by-prefix"},
 };
 
 // The characters that stand for the sequences: C1 controls, which nobody types as text and the
@@ -52,7 +54,6 @@ constexpr Sequence sequences[] = {
 constexpr wchar_t first_code = 0x80;
 constexpr wchar_t last_code = 0x9f;
 static_assert(std::size(sequences) <= last_code - first_code + 1);
-constexpr std::string_view recall_key = "\x1b[19~";
 
 // The character that stands for `key`, or 0 when it is not bound.
 wchar_t code_of(std::string_view key) {
@@ -162,6 +163,7 @@ class LineEditor final : public LineSource {
   bool next_key();
   void after_signal();
   unsigned char recall_by_prefix();
+  void replace_line_keeping_cursor(const char* text);
   std::size_t rows_above_cursor() const;
 
   Output& out_;
@@ -247,12 +249,10 @@ LineSource::Line LineEditor::read_line(std::string& line) {
     OwnModes modes(STDIN_FILENO);
     text = el_gets(el_, &count);
   }
-  if (text == nullptr || count <= 0) {
-    out_.echo("\n");  // the shell's prompt comes on a row of its own
-    out_.new_row();
-    return Line::ended;
-  }
+  const bool ended = text == nullptr || count <= 0;
+  if (ended) out_.echo("\n");  // the shell's prompt comes on a row of its own
   out_.new_row();
+  if (ended) return Line::ended;
   line.assign(text, static_cast<std::size_t>(count));
   if (line.back() != '\n') line.push_back('\n');
   if (line.size() > 1) {
@@ -332,18 +332,22 @@ unsigned char LineEditor::recall_by_prefix() {
          found = history(history_, &event, H_NEXT), ++back) {
       if (back <= recalled_ || !std::string_view(event.str).starts_with(prefix)) continue;
       recalled_ = back;
-      const LineInfoW* wide = el_wline(el_);
-      const int before = static_cast<int>(wide->cursor - wide->buffer);
-      el_cursor(el_, static_cast<int>(wide->lastchar - wide->cursor));
-      el_wdeletestr(el_, static_cast<int>(wide->lastchar - wide->buffer));
-      el_insertstr(el_, event.str);
-      wide = el_wline(el_);
-      el_cursor(el_, before - static_cast<int>(wide->cursor - wide->buffer));
+      replace_line_keeping_cursor(event.str);
       return CC_REFRESH;
     }
     recalled_ = -1;
   }
   return CC_NORM;
+}
+
+void LineEditor::replace_line_keeping_cursor(const char* text) {
+  const LineInfoW* line = el_wline(el_);
+  const int before = static_cast<int>(line->cursor - line->buffer);
+  el_cursor(el_, static_cast<int>(line->lastchar - line->cursor));
+  el_wdeletestr(el_, static_cast<int>(line->lastchar - line->buffer));
+  el_insertstr(el_, text);
+  line = el_wline(el_);
+  el_cursor(el_, before - static_cast<int>(line->cursor - line->buffer));
 }
 
 // After a stop the shell has had the terminal, and after a resize the editor's idea of where

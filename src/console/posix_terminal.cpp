@@ -151,8 +151,7 @@ bool reader_went_away(int error) {
 }
 
 std::string capability(const char* name) {
-  const std::string value = raw_capability(name);
-  return as_sent(value);
+  return as_sent(raw_capability(name));
 }
 
 bool output_on_terminal() {

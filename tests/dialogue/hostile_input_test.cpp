@@ -7,7 +7,6 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -141,9 +140,7 @@ const std::string endless_invalid_choices = "0\n\n";
 void expect_told_closed(int errors, const support::Run& run) {
   EXPECT_TRUE(run.finished);
   EXPECT_EQ(run.exit_status, 1);
-  char buffer[256];
-  const ssize_t n = read(errors, buffer, sizeof buffer);
-  EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(std::max<ssize_t>(n, 0))),
+  EXPECT_EQ(support::read_to_end(errors, 20),
             "liczydlak: nie mozna pisac na standardowe wyjscie: wyjscie jest zamkniete\n");
   close(errors);
 }

@@ -83,6 +83,19 @@ pid_t start_calculator(int in, int out, const std::vector<std::string>& environm
   return pid;
 }
 
+std::string read_to_end(int fd, double seconds) {
+  const auto deadline = after(seconds);
+  std::string text;
+  char buffer[4096];
+  pollfd p{fd, POLLIN, 0};
+  while (poll(&p, 1, milliseconds_left(deadline)) == 1) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n <= 0) break;
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  return text;
+}
+
 Run wait_end(pid_t pid, double seconds) {
   const auto deadline = after(seconds);
   const int exited = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
@@ -166,14 +179,7 @@ Run run_writing_to_once(int out, const std::string& input, double seconds) {
   close(to_child[0]);
   close(errors[1]);
   const auto deadline = after(seconds);
-  std::string text;
-  char buffer[4096];
-  pollfd p{errors[0], POLLIN, 0};
-  while (poll(&p, 1, milliseconds_left(deadline)) == 1) {
-    const ssize_t n = read(errors[0], buffer, sizeof buffer);
-    if (n <= 0) break;
-    text.append(buffer, static_cast<std::size_t>(n));
-  }
+  std::string text = read_to_end(errors[0], seconds);
   close(errors[0]);
   Run run = wait_end(pid, milliseconds_left(deadline) / 1000.0);
   run.errors = std::move(text);

@@ -30,6 +30,9 @@ Run run_writing_to(int out, const std::string& input, double seconds = 20);
 pid_t start_calculator(int in, int out, const std::vector<std::string>& environment = {},
                        int err = STDERR_FILENO);
 
+// Everything that arrives on `fd` until its writers have closed it, waiting at most `seconds`.
+std::string read_to_end(int fd, double seconds);
+
 // Waits at most `seconds` for the process to end; past that it is killed and not `finished`.
 Run wait_end(pid_t pid, double seconds);
 
