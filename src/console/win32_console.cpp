@@ -32,6 +32,7 @@ class Win32Console final : public Terminal {
   // The console calls act at once, so everything written before them must be on screen first.
   void attribute(Output& out, unsigned attr) override {
     if (!on_console_) return;
+    out.colour({});
     out.flush();
     SetConsoleTextAttribute(output_handle(), static_cast<WORD>(attr));
   }
@@ -51,6 +52,7 @@ class Win32Console final : public Terminal {
       FillConsoleOutputCharacterA(handle, ' ', width, start, &written);
     }
     SetConsoleCursorPosition(handle, COORD{window.Left, window.Top});
+    out.clear({}, Window{window.Bottom - window.Top + 1, static_cast<int>(width)});
   }
 
   void pause(Output& out, unsigned milliseconds) override {
