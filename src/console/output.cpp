@@ -20,11 +20,16 @@ void Output::append(std::string_view bytes) {
   if (held_.size() >= block) flush();
 }
 
+// A scripted run pays one test for the terminal: what a terminal needs stays out of line.
 void Output::write(std::string_view text) {
-  // Further line feeds where the cursor's place is known are held with the others.
-  if (held_feeds_ > 0 && (window_.rows == 0 || text.find_first_not_of('\n') != text.npos)) {
-    release_feeds();
+  if (at_terminal_) [[unlikely]] {
+    write_at_terminal(text);
+  } else {
+    append(text);
   }
+}
+
+[[gnu::noinline]] void Output::write_at_terminal(std::string_view text) {
   if (window_.rows > 0) text = follow_cursor(text);
   take_text(text);
 }
@@ -42,8 +47,13 @@ void Output::release_feeds() {
   take_text(std::string(std::exchange(held_feeds_, 0), '\n'));
 }
 
-// Returns what goes out now: the text without the trailing line feeds held back.
+// Returns what goes out now: the text without the trailing line feeds held back. Further line
+// feeds where the cursor's place is known are held with the others.
 std::string_view Output::follow_cursor(std::string_view text) {
+  if (held_feeds_ > 0 && (!cursor_known_ || text.find_first_not_of('\n') != text.npos)) {
+    release_feeds();
+  }
+  if (!cursor_known_) return text;
   const std::size_t body = text.find_last_not_of('\n') + 1;  // npos + 1 is 0
   for (std::size_t i = 0; i < body; ++i) advance(text[i]);
   std::size_t end = body;
@@ -86,6 +96,8 @@ void Output::clear(std::string_view sequence, Window window) {
   append(sequence);
   start_row_at(held_.size());
   window_ = window.rows > 0 && window.columns > 0 ? window : Window{};
+  at_terminal_ = rows_kept_ || window_.rows > 0;
+  cursor_known_ = true;
   cursor_row_ = 0;
   cursor_column_ = 0;
 }

@@ -48,7 +48,7 @@ class Output {
   void flush();
 
   // The row is followed only for a line editor that asks for it: a scripted run pays nothing.
-  void keep_rows() { rows_kept_ = true; }
+  void keep_rows() { rows_kept_ = at_terminal_ = true; }
   Row row() const;
   // Takes the row's bytes that are still held out of the output, for a line editor to draw in
   // their place; true when part of the row is on the screen already.
@@ -60,7 +60,7 @@ class Output {
     user_types();
   }
   // What the user types is echoed where the cursor stands, so its place is not known any more.
-  void user_types() { window_.rows = 0; }
+  void user_types() { cursor_known_ = false; }
 
   // In-memory runs: everything written so far.
   const std::string& text() const { return held_; }
@@ -69,6 +69,7 @@ class Output {
   explicit Output(int fd) : fd_(fd) {}
   void append(std::string_view bytes);
   void take_text(std::string_view text);
+  void write_at_terminal(std::string_view text);
   std::string_view follow_cursor(std::string_view text);
   void advance(char c);
   void line_feed() {
@@ -86,6 +87,7 @@ class Output {
   int fd_;
   std::string held_;
   bool rows_kept_ = false;
+  bool at_terminal_ = false;  // rows kept or the cursor followed: text takes the longer way
   // The row is kept as cheaply as a scripted run allows: where it begins in what is held, the
   // part already handed on, and the controls in it.
   std::size_t row_start_ = 0;
@@ -94,8 +96,10 @@ class Output {
   std::string attribute_;      // the last colour control
   std::string row_attribute_;  // the one before the row's first colour control
   bool colour_in_row_ = false;
-  // The cursor's place, while it is known (window_ has rows), and the line feeds held back there.
+  // The window of the last clear, with no rows where it is not known; the cursor's place in it,
+  // while only the program has moved it; and the line feeds held back there.
   Window window_;
+  bool cursor_known_ = false;
   int cursor_row_ = 0;
   int cursor_column_ = 0;
   std::size_t held_feeds_ = 0;
