@@ -29,7 +29,9 @@ class Win32Console final : public Terminal {
  public:
   explicit Win32Console(bool on_console) : on_console_(on_console) {}
 
-  // The console calls act at once, so everything written before them must be on screen first.
+  // The console calls act at once, so everything written before them must be on screen first,
+  // line feeds held back at the window's last row included: a scroll fills the new row in the
+  // colours of the moment.
   void attribute(Output& out, unsigned attr) override {
     if (!on_console_) return;
     out.colour({});
