@@ -36,6 +36,10 @@ add_custom_command(
 
 if(LICZYDLAK_PACKAGE)
   find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+  # cpack takes the package's dependencies from dpkg-shlibdeps, which it gives the executables
+  # that file finds; without it the package would be built with no dependencies at all.
+  find_program(DPKG_SHLIBDEPS dpkg-shlibdeps REQUIRED)
+  find_program(FILE_COMMAND file REQUIRED)
 else()
   find_program(RSVG_CONVERT rsvg-convert)
 endif()

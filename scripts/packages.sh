@@ -16,6 +16,9 @@ install_missing() {
 build_packages=(cmake ninja-build g++ pkg-config libncurses-dev libedit-dev)
 # The libraries of the tests and of their pseudo-terminal.
 test_library_packages=(libgtest-dev libvterm-dev)
+# The Debian package: the icons rendered, and cpack's tools for the dependencies of the
+# executable (dpkg-shlibdeps, which finds the executable with file).
+deb_packages=(librsvg2-bin dpkg-dev file)
 # The Windows build (cross compiler, icon rendering, the installer's compiler) and its tests
 # under wine.
 windows_packages=(g++-mingw-w64-x86-64 librsvg2-bin icoutils nsis)

@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
-install_missing "${build_packages[@]}" dpkg-dev librsvg2-bin "${windows_packages[@]}"
+install_missing "${build_packages[@]}" "${deb_packages[@]}" "${windows_packages[@]}"
 
 git diff --quiet HEAD -- ||
   echo "warning: uncommitted changes are built with the last commit's time" >&2

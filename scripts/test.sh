@@ -7,7 +7,7 @@ source scripts/packages.sh
 # package's tools, the Windows cross build with wine to run it, and the sanitizer, fuzzer and
 # memcheck runtimes.
 install_missing "${build_packages[@]}" "${test_library_packages[@]}" ncurses-term \
-  librsvg2-bin dpkg-dev lintian desktop-file-utils appstream groff-base mandoc man-db \
+  "${deb_packages[@]}" lintian desktop-file-utils appstream groff-base mandoc man-db \
   "${windows_packages[@]}" "${wine_packages[@]}" unzip \
   clang libclang-rt-14-dev valgrind
 # The build most CMake projects document: the default generator and no preset, once with the

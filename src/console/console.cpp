@@ -5,12 +5,16 @@
 
 namespace console {
 
-Console Console::standard() {
-  // A reader that goes away must show up as a failed write, which ends the run with status 0,
-  // not as a signal that kills the process.
+// A reader that goes away must show up as a failed write, which ends the run with status 0,
+// not as a signal that kills the process.
+void keep_running_when_the_reader_goes() {
 #ifdef SIGPIPE  // Windows has no such signal: a write to a closed pipe just fails there
   ::signal(SIGPIPE, SIG_IGN);
 #endif
+}
+
+Console Console::standard() {
+  keep_running_when_the_reader_goes();
   return Console(Input::from_fd(STDIN_FILENO), Output::to_fd(STDOUT_FILENO), platform_terminal(),
                  Lines::edited);
 }

@@ -12,6 +12,9 @@
 
 namespace console {
 
+// Lets a write to standard output whose reader has gone fail, rather than end the process.
+void keep_running_when_the_reader_goes();
+
 // Everything the dialogue talks to, wired together.
 class Console {
  public:

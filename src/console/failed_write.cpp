@@ -37,13 +37,16 @@ std::string reason(int error) {
 
 }  // namespace
 
-void end_after_failed_write(int error) {
-  if (reader_went_away(error)) std::exit(EXIT_SUCCESS);
-  const std::string line =
-      "liczydlak: nie mozna pisac na standardowe wyjscie: " + reason(error) + "\n";
+void tell_on_standard_error(std::string_view line) {
   if (::write(STDERR_FILENO, line.data(), line.size()) < 0) {
     // Nowhere left to tell it; the status still does.
   }
+}
+
+void end_after_failed_write(int error) {
+  if (reader_went_away(error)) std::exit(EXIT_SUCCESS);
+  tell_on_standard_error("liczydlak: nie mozna pisac na standardowe wyjscie: " + reason(error) +
+                         "\n");
   std::exit(EXIT_FAILURE);
 }
 

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <string_view>
+
 namespace console {
+
+// A line on standard error, when there is anywhere to tell it.
+void tell_on_standard_error(std::string_view line);
 
 // Ends the run once standard output has failed for good: quietly with status 0 when its reader
 // went away, as the reader has seen what it wanted; otherwise with the reason on standard error

@@ -6,7 +6,10 @@
 namespace console {
 
 Io::Io(Input& in, Output& out, Terminal& terminal) : in_(in), out_(out), terminal_(terminal) {
-  in_.before_waiting([this] { out_.flush(); });
+  in_.before_waiting([this] {
+    out_.flush();
+    out_.user_types();
+  });
 }
 
 bool Io::number_entry(std::string_view prompt, double& target) {

@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <utility>
 
 #include "console/descriptors.hpp"
 #include "console/failed_write.hpp"
@@ -18,7 +20,21 @@ void Output::append(std::string_view bytes) {
   if (held_.size() >= block) flush();
 }
 
+// A scripted run pays one test for the terminal: what a terminal needs stays out of line.
 void Output::write(std::string_view text) {
+  if (at_terminal_) [[unlikely]] {
+    write_at_terminal(text);
+  } else {
+    append(text);
+  }
+}
+
+[[gnu::noinline]] void Output::write_at_terminal(std::string_view text) {
+  if (window_.rows > 0) text = follow_cursor(text);
+  take_text(text);
+}
+
+void Output::take_text(std::string_view text) {
   if (rows_kept_) {
     const std::size_t end = text.rfind('\n');
     if (end != std::string_view::npos) start_row_at(held_.size() + end + 1);
@@ -26,7 +42,44 @@ void Output::write(std::string_view text) {
   append(text);
 }
 
+// Before a colour change too: a scroll fills the new row in the colours of the moment.
+void Output::release_feeds() {
+  take_text(std::string(std::exchange(held_feeds_, 0), '\n'));
+}
+
+// Returns what goes out now: the text without the trailing line feeds held back. Further line
+// feeds where the cursor's place is known are held with the others.
+std::string_view Output::follow_cursor(std::string_view text) {
+  if (held_feeds_ > 0 && (!cursor_known_ || text.find_first_not_of('\n') != text.npos)) {
+    release_feeds();
+  }
+  if (!cursor_known_) return text;
+  const std::size_t body = text.find_last_not_of('\n') + 1;  // npos + 1 is 0
+  for (std::size_t i = 0; i < body; ++i) advance(text[i]);
+  std::size_t end = body;
+  for (; end < text.size(); ++end) {
+    if (cursor_column_ == 0 && cursor_row_ == window_.rows - 1) break;
+    line_feed();
+  }
+  held_feeds_ += text.size() - end;
+  return text.substr(0, end);
+}
+
+// A cell for every character but a line feed, a tab or the continuation of a UTF-8 sequence; a
+// row wraps at the window's width when a character follows its last cell.
+void Output::advance(char c) {
+  if (c == '\n') {
+    line_feed();
+  } else if (c == '\t') {
+    cursor_column_ = std::min((cursor_column_ / 8 + 1) * 8, window_.columns - 1);
+  } else if ((static_cast<unsigned char>(c) & 0xc0) != 0x80) {
+    if (cursor_column_ == window_.columns) line_feed();
+    ++cursor_column_;
+  }
+}
+
 void Output::colour(std::string_view sequence) {
+  if (held_feeds_ > 0) release_feeds();
   if (!rows_kept_) {
     append(sequence);
     return;
@@ -38,9 +91,15 @@ void Output::colour(std::string_view sequence) {
   append(sequence);
 }
 
-void Output::clear(std::string_view sequence) {
+void Output::clear(std::string_view sequence, Window window) {
+  held_feeds_ = 0;
   append(sequence);
-  new_row();
+  start_row_at(held_.size());
+  window_ = window.rows > 0 && window.columns > 0 ? window : Window{};
+  at_terminal_ = rows_kept_ || window_.rows > 0;
+  cursor_known_ = true;
+  cursor_row_ = 0;
+  cursor_column_ = 0;
 }
 
 void Output::echo(std::string_view bytes) {

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -53,6 +54,12 @@ std::string raw_capability(const char* name) {
   return value;
 }
 
+Window window_size() {
+  winsize size{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return {};
+  return {size.ws_row, size.ws_col};
+}
+
 std::string with_parameter(const std::string& cap, unsigned n) {
   if (cap.empty()) return {};
   return as_sent(tiparm(cap.c_str(), static_cast<int>(n)));
@@ -83,9 +90,10 @@ class PosixTerminal final : public Terminal {
     if (colours_) out.colour(colour_change(attr));
   }
 
-  // With the fill colours current, the terminal blanks the window in them.
+  // With the fill colours current, the terminal blanks the window in them. The cursor's place
+  // is known from there on only after a real clear.
   void clear(Output& out, unsigned) override {
-    if (on_terminal_) out.clear(clear_);
+    if (on_terminal_) out.clear(clear_, clear_.empty() ? Window{} : window_size());
   }
 
   void pause(Output& out, unsigned milliseconds) override {

@@ -29,9 +29,12 @@ class Win32Console final : public Terminal {
  public:
   explicit Win32Console(bool on_console) : on_console_(on_console) {}
 
-  // The console calls act at once, so everything written before them must be on screen first.
+  // The console calls act at once, so everything written before them must be on screen first,
+  // line feeds held back at the window's last row included: a scroll fills the new row in the
+  // colours of the moment.
   void attribute(Output& out, unsigned attr) override {
     if (!on_console_) return;
+    out.colour({});
     out.flush();
     SetConsoleTextAttribute(output_handle(), static_cast<WORD>(attr));
   }
@@ -51,6 +54,7 @@ class Win32Console final : public Terminal {
       FillConsoleOutputCharacterA(handle, ' ', width, start, &written);
     }
     SetConsoleCursorPosition(handle, COORD{window.Left, window.Top});
+    out.clear({}, Window{window.Bottom - window.Top + 1, static_cast<int>(width)});
   }
 
   void pause(Output& out, unsigned milliseconds) override {

@@ -61,8 +61,10 @@ std::string calculator_path() {
   return LICZYDLAK_EXE;
 }
 
-pid_t start_calculator(int in, int out, const std::vector<std::string>& environment, int err) {
-  const std::vector<std::string> words = command();
+pid_t start_calculator(int in, int out, const std::vector<std::string>& environment, int err,
+                       const std::vector<std::string>& arguments) {
+  std::vector<std::string> words = command();
+  words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
   for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
   argv.push_back(nullptr);
@@ -166,25 +168,41 @@ Run run_piped_once(const std::string& input, double seconds,
   return run;
 }
 
-Run run_writing_to_once(int out, const std::string& input, double seconds) {
+// With `out` of -1 standard output goes to a pipe of its own and is collected too (after the
+// errors: both are short enough for their pipes to hold them).
+Run run_writing_to_once(int out, const std::string& input, double seconds,
+                        const std::vector<std::string>& arguments = {}) {
   int to_child[2];
   int errors[2];
+  int output[2] = {-1, -1};
   if (pipe2(to_child, O_CLOEXEC) != 0 || pipe2(errors, O_CLOEXEC) != 0) return {};
+  if (out < 0) {
+    if (pipe2(output, O_CLOEXEC) != 0) return {};
+    out = output[1];
+  }
   // Short enough for the pipe to hold it all before the calculator reads.
   if (write(to_child[1], input.data(), input.size()) != static_cast<ssize_t>(input.size())) {
     return {};
   }
   close(to_child[1]);
-  const pid_t pid = start_calculator(to_child[0], out, {}, errors[1]);
+  const pid_t pid = start_calculator(to_child[0], out, {}, errors[1], arguments);
   close(to_child[0]);
   close(errors[1]);
+  if (output[1] >= 0) close(output[1]);
   const auto deadline = after(seconds);
-  std::string text = read_to_end(errors[0], seconds);
+  Run run;
+  run.errors = read_to_end(errors[0], seconds);
   close(errors[0]);
-  Run run = wait_end(pid, milliseconds_left(deadline) / 1000.0);
-  run.errors = std::move(text);
+  if (output[0] >= 0) {
+    run.output = read_to_end(output[0], milliseconds_left(deadline) / 1000.0);
+    close(output[0]);
+  }
+  const Run ended = wait_end(pid, milliseconds_left(deadline) / 1000.0);
+  run.exit_status = ended.exit_status;
+  run.finished = ended.finished;
 #ifdef LICZYDLAK_UNDER_WINE
   run.errors = lf_line_ends(run.errors);
+  run.output = lf_line_ends(run.output);
 #endif
   return run;
 }
@@ -215,6 +233,11 @@ Run run_piped(const std::string& input, double seconds,
 
 Run run_writing_to(int out, const std::string& input, double seconds) {
   return started([&] { return run_writing_to_once(out, input, seconds); });
+}
+
+Run run_with_arguments(const std::vector<std::string>& arguments, const std::string& input,
+                       double seconds) {
+  return started([&] { return run_writing_to_once(-1, input, seconds, arguments); });
 }
 
 }  // namespace support

@@ -25,10 +25,15 @@ Run run_piped(const std::string& input, double seconds = 20,
 // its standard error, and waits for it to end, at most `seconds`.
 Run run_writing_to(int out, const std::string& input, double seconds = 20);
 
+// Runs the calculator with `arguments` on its command line and `input` on a pipe, collecting
+// both its standard output and its standard error, and waits for it to end, at most `seconds`.
+Run run_with_arguments(const std::vector<std::string>& arguments, const std::string& input,
+                       double seconds = 20);
+
 // Starts the calculator in a session of its own with `in`, `out` and `err` as its standard input,
-// output and error; an `out` of -1 leaves standard output closed.
+// output and error, and `arguments` after its name; an `out` of -1 leaves standard output closed.
 pid_t start_calculator(int in, int out, const std::vector<std::string>& environment = {},
-                       int err = STDERR_FILENO);
+                       int err = STDERR_FILENO, const std::vector<std::string>& arguments = {});
 
 // Everything that arrives on `fd` until its writers have closed it, waiting at most `seconds`.
 std::string read_to_end(int fd, double seconds);

@@ -66,6 +66,19 @@ TEST(WineConsole, TitleScreenInItsAttributes) {
   end_run(t);
 }
 
+// The console's window of 24 rows: the line feed that would scroll the banner's first row away
+// is not written, and the choice is typed on the window's last row.
+TEST(WineConsole, FirstScreenWholeOnASmallWindow) {
+  TerminalSession t({}, 24, columns);
+  start_at_main_menu(t);
+  EXPECT_EQ(t.row(0), "        X    XXX  XXXX XXXXX X   X XXXX  X     XXX  X   X");
+  EXPECT_EQ(t.row(20), "8. Wyjscie");
+  EXPECT_EQ(t.cursor_row(), 23);
+  EXPECT_EQ(t.cursor_column(), 0);
+  t.type("8\r");
+  end_run(t);
+}
+
 TEST(WineConsole, ClearBlanksTheWindowAndHomesTheCursor) {
   TerminalSession t;
   start_at_main_menu(t);

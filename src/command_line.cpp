@@ -1,0 +1,77 @@
+#include "command_line.hpp"
+
+#include <unistd.h>
+
+#include <string>
+#include <string_view>
+
+#include "console/console.hpp"
+#include "console/failed_write.hpp"
+
+namespace {
+
+#ifdef _WIN32
+constexpr std::string_view help_options = "  -h, --help, /?  ";
+constexpr std::string_view version_options = "  -V, --version   ";
+constexpr std::string_view manual = "Pelny opis: plik CZYTAJ.txt obok programu.\n";
+#else
+constexpr std::string_view help_options = "  -h, --help     ";
+constexpr std::string_view version_options = "  -V, --version  ";
+constexpr std::string_view manual = "Pelny opis: man liczydlak\n";
+#endif
+
+std::string usage() {
+  return std::string(
+             "Uzycie: liczydlak [OPCJA]\n"
+             "Interaktywny kalkulator konsolowy: dodaje, odejmuje, mnozy i dzieli liczby,\n"
+             "poteguje je, pierwiastkuje i liczy silnie, a menu wyniku liczy dalej na\n"
+             "ostatnim wyniku. Bez opcji zaczyna dialog: czyta ze standardowego wejscia\n"
+             "i pisze na standardowe wyjscie.\n\n") +
+         std::string(help_options) + "pokazuje ten opis i konczy program\n" +
+         std::string(version_options) + "pokazuje wersje programu i konczy program\n\n" +
+         std::string(manual);
+}
+
+// The copyright line comes from the package's copyright file, whose terms this line sums up.
+std::string version() {
+  return "liczydlak " LICZYDLAK_VERSION "\n" LICZYDLAK_COPYRIGHT
+         "\nWarunki licencji nie sa jeszcze okreslone: wszelkie prawa zastrzezone.\n";
+}
+
+bool asks_for_help(std::string_view argument) {
+#ifdef _WIN32
+  if (argument == "/?") return true;
+#endif
+  return argument == "--help" || argument == "-h";
+}
+
+bool asks_for_version(std::string_view argument) {
+  return argument == "--version" || argument == "-V";
+}
+
+// Through the program's own output, so a failed write ends the run as it does in the dialogue.
+int answer(const std::string& text) {
+  console::keep_running_when_the_reader_goes();
+  console::Output out = console::Output::to_fd(STDOUT_FILENO);
+  out.write(text);
+  out.flush();
+  return 0;
+}
+
+}  // namespace
+
+std::optional<int> answer_command_line(int argc, char** argv) {
+  bool help = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (asks_for_help(argument)) {
+      help = true;
+    } else if (!asks_for_version(argument)) {
+      console::tell_on_standard_error("liczydlak: nieznany argument '" + std::string(argument) +
+                                      "'; sprobuj 'liczydlak --help'\n");
+      return 2;
+    }
+  }
+  if (argc < 2) return std::nullopt;
+  return answer(help ? usage() : version());
+}

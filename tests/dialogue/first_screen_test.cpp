@@ -1,0 +1,57 @@
+// The first screen on the window sizes terminal emulators open: it needs 21 rows of text and
+// four line feeds after them, and those that would only scroll the banner's first row out of
+// the window are not written. From 25 rows up the bytes are the same as ever.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "terminal_session.hpp"
+
+namespace {
+
+using support::TerminalSession;
+
+constexpr const char* banner_top = "        X    XXX  XXXX XXXXX X   X XXXX  X     XXX  X   X";
+
+// Waits for the main menu with the cursor at its place for the choice: at the start of the row
+// after the menu's last one, or of the window's last row.
+std::string first_screen(TerminalSession& t, int cursor_row) {
+  EXPECT_TRUE(t.wait_until(
+      [&] { return t.row(20) == "8. Wyjscie" && t.cursor_row() == cursor_row; }))
+      << t.screen();
+  return t.raw();
+}
+
+TEST(FirstScreen, WholeOnWindowsOfFewerThan25Rows) {
+  TerminalSession large;
+  const std::string bytes = first_screen(large, 24);
+  struct Case {
+    int rows;
+    int columns;
+    int feeds_held;
+  };
+  for (const Case c : {Case{24, 80, 1}, Case{22, 80, 3}, Case{22, 71, 3}}) {
+    SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows));
+    TerminalSession t({}, c.rows, c.columns);
+    std::string held = first_screen(t, c.rows - 1);
+    for (int i = 0; i < c.feeds_held; ++i) held += "\r\n";
+    EXPECT_EQ(held, bytes);
+    EXPECT_EQ(t.row(0), banner_top);
+    EXPECT_EQ(t.cursor_column(), 0);
+    t.type("8");
+    EXPECT_TRUE(t.wait_for_row(c.rows - 1, "8"));
+    t.type("\r");
+    ASSERT_TRUE(t.wait_for_row(2, "Czy chcesz wylaczyc program? (T/N)"));
+    t.type("T\r");
+    EXPECT_EQ(t.wait_exit(), 0);
+  }
+}
+
+TEST(FirstScreen, TheSameBytesFrom25RowsUp) {
+  TerminalSession large;
+  TerminalSession t({}, 25, 80);
+  EXPECT_EQ(first_screen(t, 24), first_screen(large, 24));
+  EXPECT_EQ(t.row(0), banner_top);
+}
+
+}  // namespace
