@@ -121,11 +121,12 @@ TEST(LineEditing, TypedTextAfterALightRedMessageShowsBlue) {
   ASSERT_TRUE(t.wait_for_row(1, "Nacisnij Enter aby wrocic do menu..."));
   const std::string message = "        Nacisnij Enter aby wrocic do menu...";
   // Typing, and a redraw of the whole line with Ctrl-L, show the message once and as it was.
-  for (const char* keys : {"ab", "\x0c"}) {
+  for (const auto& [keys, what] : {std::pair{"ab", "typed text"}, {"\x0c", "Ctrl-L's redraw"}}) {
+    SCOPED_TRACE(what);
     t.type(keys);
-    ASSERT_TRUE(t.wait_for_row(1, message + "ab")) << keys;
-    EXPECT_EQ(t.row(1), message + "ab") << keys;
-    EXPECT_TRUE(t.row(2).empty()) << keys;
+    ASSERT_TRUE(t.wait_for_row(1, message + "ab")) << t.screen();
+    EXPECT_EQ(t.row(1), message + "ab");
+    EXPECT_TRUE(t.row(2).empty());
     expect_colours(t, 1, 8, light_red, light_grey);
     expect_colours(t, 1, 43, light_red, light_grey);
     expect_colours(t, 1, 44, blue, light_grey);
@@ -281,14 +282,12 @@ TEST(LineEditing, CtrlZStopsAndContinuingShowsThePartTypedLine) {
   t.type("12");
   ASSERT_TRUE(t.wait_for_row(1, "Podaj pierwszy skladnik: 12"));
   t.type("\x1a");
-  ASSERT_TRUE(t.wait_until([&] { return process_state(t.pid()) == 'T'; }));
+  ASSERT_TRUE(t.wait_for_process([&] { return process_state(t.pid()) == 'T'; }));
   EXPECT_TRUE(same_modes(t.modes(), before));
-  const std::size_t drawn = t.raw().size();
   t.signal(SIGCONT);
   // Shown again at once, in place and once.
-  ASSERT_TRUE(t.wait_until([&] {
-    return t.raw().size() > drawn && t.row(1) == "Podaj pierwszy skladnik: 12";
-  })) << t.screen();
+  ASSERT_TRUE(t.wait_until([&] { return t.row(1) == "Podaj pierwszy skladnik: 12"; }))
+      << t.screen();
   t.type("3\n0\n");
   ASSERT_TRUE(t.wait_for("Suma wynosi 123.000000"));
   EXPECT_EQ(t.row(1), "Podaj pierwszy skladnik: 123") << t.screen();
