@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <termios.h>
 
+#include <chrono>
 #include <string>
 
 #include "process_checks.hpp"
@@ -49,6 +50,28 @@ TEST(TerminalScreen, TitleScreenColoursAndLayout) {
   expect_colours(t, 29, 79, red, light_grey);  // the whole window was cleared light grey
   EXPECT_EQ(t.cursor_row(), 24);
   EXPECT_EQ(t.cursor_column(), 0);
+}
+
+TEST(TerminalScreen, TheTitleBuildsUpLineByLine) {
+  using std::chrono::milliseconds;
+  TerminalSession t;
+  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+  // Each banner line, and the signature after them, comes a pause after the line before: it was
+  // written after the terminal had stayed quiet for a while since that line had been read.
+  std::size_t end_of_previous = 0;
+  for (int r = 0; r <= 6; ++r) {
+    const std::string line = t.row(r).substr(t.row(r).find_first_not_of(' '));
+    const std::size_t at = t.raw().find(line, end_of_previous);
+    ASSERT_NE(at, std::string::npos) << "row " << r;
+    if (r > 0) {
+      const auto gap = std::chrono::duration_cast<milliseconds>(t.arrival(at).not_before -
+                                                                t.arrival(end_of_previous - 1).by);
+      EXPECT_GE(gap, milliseconds(100))
+          << "the title does not build up line by line: row " << r << " may have come as soon as "
+          << gap.count() << " ms after the row before";
+    }
+    end_of_previous = at + line.size();
+  }
 }
 
 TEST(TerminalScreen, InvalidChoiceScreenInLightRed) {
