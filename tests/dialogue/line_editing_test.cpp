@@ -149,9 +149,13 @@ TEST(LineEditing, CtrlLDrawsTheLineAgainAndClearsNothing) {
   const std::string before = t.screen();
   const int row = t.cursor_row();
   const int column = t.cursor_column();
+  const std::size_t drawn = t.raw().size();
   t.type("\x0c");
   EXPECT_TRUE(t.wait_until(
-      [&] { return t.screen() == before && t.cursor_row() == row && t.cursor_column() == column; },
+      [&] {
+        return t.raw().find("Podaj drugi skladnik:", drawn) != std::string::npos &&
+               t.screen() == before && t.cursor_row() == row && t.cursor_column() == column;
+      },
       5))
       << "Ctrl-L does not draw the line again in place with the dialogue above it kept\n"
       << t.screen();
@@ -252,7 +256,8 @@ TEST(LineEditing, F8AtALaterEntryStartsAgainFromTheNewestLine) {
   ASSERT_TRUE(t.wait_for("Podaj liczbe, ktora chcesz dodac:"));
   t.type(std::string(f8) + "\n");  // the newest line is now the 1 just typed
   EXPECT_TRUE(t.wait_for("Wynik to 7.000000", 5))
-      << "F8's run of recalls went on at a later entry: the newest line was skipped\n"
+      << "F8's run of recalls did not end at the keys after it: at a later entry it skipped the "
+         "newest line\n"
       << t.screen();
 }
 
