@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -14,6 +15,65 @@ std::string rest(Input& in) {
   std::string text;
   for (int c = in.get(); c != Input::end; c = in.get()) text.push_back(static_cast<char>(c));
   return text;
+}
+
+// A case's name, the same in every build and one that ctest -R can select: its input, with each
+// character that a name cannot hold spelt as a word. A name of digits alone would be taken for
+// a case's number, so an input that ends without a line feed says so.
+std::string spelt(std::string_view input) {
+  std::string name;
+  bool in_word = false;
+  for (const char c : input) {
+    const bool letter = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (!name.empty() && !(letter && in_word)) name += '_';
+    in_word = letter;
+    if (letter) {
+      name += c;
+      continue;
+    }
+    switch (c) {
+      case '\n':
+        name += "LF";
+        break;
+      case '\t':
+        name += "Tab";
+        break;
+      case ' ':
+        name += "Space";
+        break;
+      case '.':
+        name += "Point";
+        break;
+      case ',':
+        name += "Comma";
+        break;
+      case '+':
+        name += "Plus";
+        break;
+      case '-':
+        name += "Minus";
+        break;
+      default:
+        name += "Char" + std::to_string(static_cast<unsigned char>(c));
+    }
+  }
+  if (name.empty()) return "Empty";
+  return input.ends_with('\n') ? name : name + "_NoLF";
+}
+
+template <typename Case>
+std::string named_by_input(const testing::TestParamInfo<Case>& info) {
+  return spelt(info.param.input);
+}
+
+// A case is shown by its input alone: its bytes would show addresses, which change between
+// builds, in the listing of the tests too.
+template <typename Case>
+requires requires(const Case& c) {
+  c.input;
+}
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << testing::PrintToString(std::string(c.input));
 }
 
 struct NumberCase {
@@ -53,7 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
                     NumberCase{"inf\n", false, 42, "inf\n"}, NumberCase{"1e400\n", false, 42, "\n"},
                     NumberCase{"2e-324\n", false, 42, "\n"},  // underflows to zero
                     NumberCase{"5", true, 5, ""}, NumberCase{"", false, 42, ""},
-                    NumberCase{" \n ", false, 42, ""}));
+                    NumberCase{" \n ", false, 42, ""}),
+    named_by_input<NumberCase>);
 
 TEST(NumberReading, MinusZeroKeepsItsSign) {
   Input in = Input::from_text("-0\n");
@@ -109,7 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
                     WholeCase{"2147483647\n", true, 2147483647, ""},
                     WholeCase{"2147483648\n", false, 42, "\n"},  // every digit was taken
                     WholeCase{"abc\n", false, 42, "abc\n"}, WholeCase{"-x\n", false, 42, "x\n"},
-                    WholeCase{"12", true, 12, ""}, WholeCase{"", false, 42, ""}));
+                    WholeCase{"12", true, 12, ""}, WholeCase{"", false, 42, ""}),
+    named_by_input<WholeCase>);
 
 TEST(WordReading, StoresTheWordAsTyped) {
   Input in = Input::from_text("\n\n  Tak\n");

@@ -3,8 +3,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <pty.h>
 #include <signal.h>
+#include <sys/eventfd.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -166,6 +170,81 @@ TEST(FailingOutput, ClosedStandardOutputDoesNotWaitForInput) {
   close(silent[0]);
   close(silent[1]);
   expect_told_closed(errors[0], run);
+}
+
+// Descriptors on which every write fails, each for a reason of its own.
+int terminal_that_hung_up() {  // EIO
+  int master = -1;
+  int slave = -1;
+  if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) std::abort();
+  close(master);
+  return slave;
+}
+
+constexpr off_t size_limit = off_t{1} << 30;
+
+int file_at_the_size_limit() {  // EFBIG, once the limit is set
+  const int fd = memfd_create("at-the-limit", MFD_CLOEXEC);
+  if (fd < 0 || lseek(fd, size_limit, SEEK_SET) != size_limit) std::abort();
+  return fd;
+}
+
+int sealed_file() {  // EPERM
+  const int fd = memfd_create("sealed", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+  if (fd < 0 || fcntl(fd, F_ADD_SEALS, F_SEAL_WRITE) != 0) std::abort();
+  return fd;
+}
+
+int event_counter() {  // EINVAL: it takes writes of eight bytes alone
+  return eventfd(0, EFD_CLOEXEC);
+}
+
+// The limit on the size of files, for this process and the calculator it starts, for as long as
+// it lives; past it a write fails rather than raising SIGXFSZ.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(off_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &before_);
+    rlimit limited = before_;
+    limited.rlim_cur = static_cast<rlim_t>(bytes);
+    setrlimit(RLIMIT_FSIZE, &limited);
+    previous_signal_ = signal(SIGXFSZ, SIG_IGN);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &before_);
+    signal(SIGXFSZ, previous_signal_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit before_{};
+  sighandler_t previous_signal_ = SIG_DFL;
+};
+
+TEST(FailingOutput, EachReasonIsToldInWords) {
+  struct {
+    const char* output;
+    int (*open)();
+    const char* reason;
+  } const cases[] = {
+      {"a terminal that hung up", terminal_that_hung_up, "blad wejscia-wyjscia"},
+      {"a file at the size limit", file_at_the_size_limit, "plik jest za duzy"},
+      {"a sealed file", sealed_file, "brak uprawnien"},
+      {"an event counter", event_counter, "blad systemu nr 22"},  // any other reason
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.output);
+    const int out = c.open();
+    ASSERT_GE(out, 0);
+    const FileSizeLimit limit(size_limit);  // which only the file at the limit reaches
+    const support::Run run = support::run_writing_to(out, "8\nT\n");
+    close(out);
+    EXPECT_TRUE(run.finished);
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.errors,
+              "liczydlak: nie mozna pisac na standardowe wyjscie: " + std::string(c.reason) + "\n");
+  }
 }
 
 TEST(FailingOutput, ReaderThatGoesAwayEndsTheRun) {

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
 
 #include "pipe_run.hpp"
@@ -20,6 +21,7 @@ using namespace support;
 constexpr const char* left = "\x1b[D";
 constexpr const char* up = "\x1b[A";
 constexpr const char* down = "\x1b[B";
+constexpr const char* f8 = "\x1b[19~";
 
 // Starts an addition and waits for its first prompt.
 void start_addition(TerminalSession& t) {
@@ -64,6 +66,10 @@ TEST(LineEditing, KeysEditTheLineBeforeItIsTaken) {
        "12\x1b[1;5D"
        "3",
        "312"},
+      {"Ctrl-Right to the word's end",  // then 9, and Ctrl-K takes the 34 away
+       "12 34\x1b[H\x1b[1;5C"
+       "9\x0b",
+       "129"},
       {"Ctrl-D deletes under the cursor", std::string("12") + left + "\x04", "1"},
       {"Ctrl-D at the end of the line does nothing", "12\x04", "12"},
       {"PageUp, PageDown, Insert, F1 and F5 add nothing",
@@ -121,17 +127,38 @@ TEST(LineEditing, TypedTextAfterALightRedMessageShowsBlue) {
   ASSERT_TRUE(t.wait_for_row(1, "Nacisnij Enter aby wrocic do menu..."));
   const std::string message = "        Nacisnij Enter aby wrocic do menu...";
   // Typing, and a redraw of the whole line with Ctrl-L, show the message once and as it was.
-  for (const char* keys : {"ab", "\x0c"}) {
+  for (const auto& [keys, what] : {std::pair{"ab", "typed text"}, {"\x0c", "Ctrl-L's redraw"}}) {
+    SCOPED_TRACE(what);
     t.type(keys);
-    ASSERT_TRUE(t.wait_for_row(1, message + "ab")) << keys;
-    EXPECT_EQ(t.row(1), message + "ab") << keys;
-    EXPECT_TRUE(t.row(2).empty()) << keys;
+    ASSERT_TRUE(t.wait_for_row(1, message + "ab")) << t.screen();
+    EXPECT_EQ(t.row(1), message + "ab");
+    EXPECT_TRUE(t.row(2).empty());
     expect_colours(t, 1, 8, light_red, light_grey);
     expect_colours(t, 1, 43, light_red, light_grey);
     expect_colours(t, 1, 44, blue, light_grey);
   }
   t.type("\x7f\x7f\n");
   EXPECT_TRUE(t.wait_for_row(0, "Jakie dzialanie chcesz wykonac ?"));
+}
+
+TEST(LineEditing, CtrlLDrawsTheLineAgainAndClearsNothing) {
+  TerminalSession t;
+  start_addition(t);
+  t.type("12\n3");
+  ASSERT_TRUE(t.wait_for_row(4, "Podaj drugi skladnik: 3"));
+  const std::string before = t.screen();
+  const int row = t.cursor_row();
+  const int column = t.cursor_column();
+  const std::size_t drawn = t.raw().size();
+  t.type("\x0c");
+  EXPECT_TRUE(t.wait_until(
+      [&] {
+        return t.raw().find("Podaj drugi skladnik:", drawn) != std::string::npos &&
+               t.screen() == before && t.cursor_row() == row && t.cursor_column() == column;
+      },
+      5))
+      << "Ctrl-L does not draw the line again in place with the dialogue above it kept\n"
+      << t.screen();
 }
 
 // Everything on the screen as one text, rows that the window's width wraps joined again.
@@ -167,6 +194,22 @@ TEST(LineEditing, UpDownAndCtrlRRecallTheLinesOfThisRun) {
   })) << t.screen();
 }
 
+TEST(LineEditing, TheHistoryKeepsAHundredLines) {
+  TerminalSession t;
+  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+  // 99 invalid choices, each a line of its own, then the addition's 1: a hundred lines.
+  std::string lines;
+  for (int choice = 101; choice <= 199; ++choice) lines += std::to_string(choice) + "\n\n";
+  t.type(lines + "1\n");
+  ASSERT_TRUE(t.wait_for_row(1, "Podaj pierwszy skladnik:"));
+  std::string back;
+  for (int i = 0; i < 100; ++i) back += up;
+  t.type(back + "\n0\n");
+  EXPECT_TRUE(t.wait_for("Suma wynosi 101.000000", 5))
+      << "the hundredth line back, the oldest, cannot be recalled\n"
+      << t.screen();
+}
+
 TEST(LineEditing, AKeyThatEndsAHistorySearchActsOnTheFoundLine) {
   struct {
     const char* key;  // pressed once Ctrl-R and 2 have found 42, with the cursor on the 2
@@ -198,8 +241,24 @@ TEST(LineEditing, F8RecallsTheLinesThatBeginAsTheTextBeforeTheCursor) {
   t.type("1\n");
   ASSERT_TRUE(t.wait_for("Podaj liczbe, ktora chcesz dodac:"));
   // 25, then past 12, which only holds a 2, to 21; the cursor stays after the 2.
-  t.type("2\x1b[19~\x1b[19~0\n");
+  t.type(std::string("2") + f8 + f8 + "0\n");
   EXPECT_TRUE(t.wait_for("Wynik to 6501.000000")) << t.screen();
+}
+
+TEST(LineEditing, F8AtALaterEntryStartsAgainFromTheNewestLine) {
+  TerminalSession t;
+  start_addition(t);
+  t.type("3\n");
+  ASSERT_TRUE(t.wait_for("Podaj drugi skladnik:"));
+  t.type(std::string(f8) + "\n");  // the newest line, 3
+  ASSERT_TRUE(t.wait_for("Suma wynosi 6.000000"));
+  t.type("\n1\n");
+  ASSERT_TRUE(t.wait_for("Podaj liczbe, ktora chcesz dodac:"));
+  t.type(std::string(f8) + "\n");  // the newest line is now the 1 just typed
+  EXPECT_TRUE(t.wait_for("Wynik to 7.000000", 5))
+      << "F8's run of recalls did not end at the keys after it: at a later entry it skipped the "
+         "newest line\n"
+      << t.screen();
 }
 
 TEST(LineEditing, AfterAnEditTheKeyWaitStillTakesAWholeArrowKey) {
@@ -213,6 +272,18 @@ TEST(LineEditing, AfterAnEditTheKeyWaitStillTakesAWholeArrowKey) {
   ASSERT_TRUE(t.wait_for_row(0, "Jakie dzialanie chcesz wykonac ?"));
   t.type("1\n2\n3\n");  // nothing of the arrow may reach these entries
   EXPECT_TRUE(t.wait_for("Suma wynosi 5.000000"));
+}
+
+TEST(LineEditing, AKeyWhoseBytesComeApartIsStillOneKey) {
+  TerminalSession t;
+  start_addition(t);
+  t.type("4");
+  ASSERT_TRUE(t.wait_for_row(1, "Podaj pierwszy skladnik: 4"));
+  const auto apart = t.type_apart({"\x1b", "[D"}, std::chrono::milliseconds(10));  // Left
+  t.type("2\n0\n");
+  EXPECT_TRUE(t.wait_for("Suma wynosi 24.000000", 5))
+      << "a Left arrow whose bytes came " << apart.count() << " ms apart was not one key\n"
+      << t.screen();
 }
 
 TEST(LineEditing, AKeyOfFourBytesIsOneKeyAtTheKeyWaitAndAtAnEntry) {
@@ -281,17 +352,31 @@ TEST(LineEditing, CtrlZStopsAndContinuingShowsThePartTypedLine) {
   t.type("12");
   ASSERT_TRUE(t.wait_for_row(1, "Podaj pierwszy skladnik: 12"));
   t.type("\x1a");
-  ASSERT_TRUE(t.wait_until([&] { return process_state(t.pid()) == 'T'; }));
+  ASSERT_TRUE(t.wait_for_process([&] { return process_state(t.pid()) == 'T'; }));
   EXPECT_TRUE(same_modes(t.modes(), before));
-  const std::size_t drawn = t.raw().size();
   t.signal(SIGCONT);
   // Shown again at once, in place and once.
-  ASSERT_TRUE(t.wait_until([&] {
-    return t.raw().size() > drawn && t.row(1) == "Podaj pierwszy skladnik: 12";
-  })) << t.screen();
+  ASSERT_TRUE(t.wait_until([&] { return t.row(1) == "Podaj pierwszy skladnik: 12"; }))
+      << t.screen();
   t.type("3\n0\n");
   ASSERT_TRUE(t.wait_for("Suma wynosi 123.000000"));
   EXPECT_EQ(t.row(1), "Podaj pierwszy skladnik: 123") << t.screen();
+}
+
+TEST(LineEditing, ASecondCtrlZAtTheSameEntryGivesTheTerminalBackToo) {
+  TerminalSession t;
+  const termios before = t.modes();
+  start_addition(t);
+  for (const char* stop : {"the first Ctrl-Z", "the second Ctrl-Z"}) {
+    SCOPED_TRACE(stop);
+    t.type("\x1a");
+    ASSERT_TRUE(t.wait_for_process([&] { return process_state(t.pid()) == 'T'; }));
+    EXPECT_TRUE(same_modes(t.modes(), before)) << "the shell got the terminal without its modes";
+    t.signal(SIGCONT);
+    ASSERT_TRUE(t.wait_for_row(1, "Podaj pierwszy skladnik:"));  // drawn again
+  }
+  t.type("2\n3\n");
+  EXPECT_TRUE(t.wait_for("Suma wynosi 5.000000"));
 }
 
 TEST(LineEditing, AResizeKeepsTheLineAndShowsItAgain) {

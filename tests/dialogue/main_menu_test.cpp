@@ -63,6 +63,8 @@ TEST(EndOfInput, EndsTheRunAtOnceWithStatusZero) {
       {"0\n", start() + invalid_choice + main_menu},
       {"1\n", start() + "\nPodaj pierwszy skladnik: "},
       {"1\n2", start() + "\nPodaj pierwszy skladnik: \n\nPodaj drugi skladnik: "},
+      // A refused line is dropped up to the end of the input and no further.
+      {"1\nabc", start() + "\nPodaj pierwszy skladnik: Podaj pierwszy skladnik: "},
   };
   for (const auto& c : cases) expect_transcript(c.input, c.output);
 }

@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <termios.h>
 
+#include <chrono>
 #include <string>
 
 #include "process_checks.hpp"
@@ -49,6 +50,28 @@ TEST(TerminalScreen, TitleScreenColoursAndLayout) {
   expect_colours(t, 29, 79, red, light_grey);  // the whole window was cleared light grey
   EXPECT_EQ(t.cursor_row(), 24);
   EXPECT_EQ(t.cursor_column(), 0);
+}
+
+TEST(TerminalScreen, TheTitleBuildsUpLineByLine) {
+  using std::chrono::milliseconds;
+  TerminalSession t;
+  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+  // Each banner line, and the signature after them, comes a pause after the line before: it was
+  // written after the terminal had stayed quiet for a while since that line had been read.
+  std::size_t end_of_previous = 0;
+  for (int r = 0; r <= 6; ++r) {
+    const std::string line = t.row(r).substr(t.row(r).find_first_not_of(' '));
+    const std::size_t at = t.raw().find(line, end_of_previous);
+    ASSERT_NE(at, std::string::npos) << "row " << r;
+    if (r > 0) {
+      const auto gap = std::chrono::duration_cast<milliseconds>(t.arrival(at).not_before -
+                                                                t.arrival(end_of_previous - 1).by);
+      EXPECT_GE(gap, milliseconds(100))
+          << "the title does not build up line by line: row " << r << " may have come as soon as "
+          << gap.count() << " ms after the row before";
+    }
+    end_of_previous = at + line.size();
+  }
 }
 
 TEST(TerminalScreen, InvalidChoiceScreenInLightRed) {
@@ -105,7 +128,7 @@ TEST(TerminalScreen, KeyWaitTakesOneWholeKeyFromTheTerminal) {
   ASSERT_TRUE(t.wait_for_row(0, "Cos mi sie wydaje ze przez 0 sie nie da..."));
   expect_colours(t, 0, 8, light_red, light_grey);
   // It waits for a key although "5" is in the buffer.
-  ASSERT_TRUE(t.wait_until([&] { return in_key_wait(t); }));
+  ASSERT_TRUE(t.wait_for_process([&] { return in_key_wait(t); }));
   EXPECT_TRUE(t.wait_for("Nacisnij Enter aby wrocic do menu..."));
   t.type("\x1b[A");  // an arrow key: three bytes, taken whole
   // The main menu's choice entry takes the 5 at once: power.
@@ -124,7 +147,7 @@ TEST(TerminalScreen, ResultMenuDivisionByZeroWithoutEcho) {
   t.type("1\n2\n3\n\n4\n0\n");
   ASSERT_TRUE(t.wait_for("Nacisnij Enter aby wykonac inne operacje na wyniku..."));
   expect_colours(t, 1, 8, light_red, light_grey);
-  ASSERT_TRUE(t.wait_until([&] { return in_key_wait(t); }));
+  ASSERT_TRUE(t.wait_for_process([&] { return in_key_wait(t); }));
   t.type("x");
   ASSERT_TRUE(t.wait_for("Wynik to 5.000000"));
   EXPECT_EQ(t.screen().find('x'), std::string::npos);  // the key was not echoed
@@ -138,7 +161,7 @@ TEST(TerminalScreen, SignalDuringTheKeyWaitRestoresTheModes) {
     ASSERT_TRUE(t.wait_for("8. Wyjscie"));
     t.type("4\n1\n0\n");
     ASSERT_TRUE(t.wait_for("Cos mi sie wydaje ze przez 0 sie nie da..."));
-    ASSERT_TRUE(t.wait_until([&] { return in_key_wait(t); }));
+    ASSERT_TRUE(t.wait_for_process([&] { return in_key_wait(t); }));
     t.signal(sig);
     EXPECT_EQ(t.wait_exit(), 128 + sig) << "signal " << sig;
     EXPECT_TRUE(same_modes(t.modes(), before)) << "signal " << sig;
@@ -151,11 +174,12 @@ TEST(TerminalScreen, StopAndContinueDuringTheKeyWait) {
   ASSERT_TRUE(t.wait_for("8. Wyjscie"));
   t.type("4\n1\n0\n");
   ASSERT_TRUE(t.wait_for("Cos mi sie wydaje ze przez 0 sie nie da..."));
-  ASSERT_TRUE(t.wait_until([&] { return in_key_wait(t); }));
+  ASSERT_TRUE(t.wait_for_process([&] { return in_key_wait(t); }));
   t.signal(SIGTSTP);
-  ASSERT_TRUE(t.wait_until([&] { return line_modes(t.modes()); }));  // a working shell meanwhile
+  ASSERT_TRUE(
+      t.wait_for_process([&] { return line_modes(t.modes()); }));  // a working shell meanwhile
   t.signal(SIGCONT);
-  ASSERT_TRUE(t.wait_until([&] { return in_key_wait(t); }));  // the wait is taken up again
+  ASSERT_TRUE(t.wait_for_process([&] { return in_key_wait(t); }));  // the wait is taken up again
   t.type("k");
   EXPECT_TRUE(t.wait_for_row(0, "Jakie dzialanie chcesz wykonac ?"));
   t.type("8\n");
@@ -203,7 +227,7 @@ TEST(TerminalScreen, StopAndContinueDuringANumberEntry) {
   t.type("1\n");
   ASSERT_TRUE(t.wait_for("Podaj pierwszy skladnik:"));
   t.type("\x1a");  // the suspend key
-  ASSERT_TRUE(t.wait_until([&] { return process_state(t.pid()) == 'T'; }));
+  ASSERT_TRUE(t.wait_for_process([&] { return process_state(t.pid()) == 'T'; }));
   EXPECT_TRUE(same_modes(t.modes(), before));  // the shell gets the terminal as it was
   t.signal(SIGCONT);
   t.type("2\n3\n");  // the entry reads on where it stopped

@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <vterm.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -16,12 +17,15 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "pipe_run.hpp"
 
 namespace support {
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 int palette_index(const VTermColor& colour, bool foreground) {
   if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour)) {
@@ -66,7 +70,7 @@ std::string characters(const VTermScreenCell& cell) {
 
 TerminalSession::TerminalSession(const std::vector<std::string>& environment, int rows, int columns,
                                  const std::string& command_line)
-    : rows_(rows), columns_(columns) {
+    : rows_(rows), columns_(columns), quiet_until_(Clock::now()) {
   winsize size{};
   size.ws_row = static_cast<unsigned short>(rows);
   size.ws_col = static_cast<unsigned short>(columns);
@@ -131,25 +135,38 @@ TerminalSession::~TerminalSession() {
 
 bool TerminalSession::read_some(int timeout_ms) {
   pollfd p{master_, POLLIN, 0};
-  if (poll(&p, 1, timeout_ms) != 1) return false;
+  const auto asked = Clock::now();
+  const int ready = poll(&p, 1, timeout_ms);
+  if (ready == 0) quiet_until_ = asked + std::chrono::milliseconds(timeout_ms);
+  if (ready != 1) return false;
   char buffer[4096];
   const ssize_t n = read(master_, buffer, sizeof buffer);
   if (n <= 0) return false;
   raw_.append(buffer, static_cast<std::size_t>(n));
+  arrivals_.emplace_back(raw_.size(), Arrival{quiet_until_, Clock::now()});
   vterm_input_write(vt_, buffer, static_cast<std::size_t>(n));
   return true;
 }
 
-bool TerminalSession::wait_until(const std::function<bool()>& done, double seconds) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+bool TerminalSession::read_until(const std::function<bool()>& done, double seconds) {
+  const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
   while (!done()) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     if (left.count() <= 0) return false;
-    // Wake at least every 50 ms to look for the process's end as well.
-    read_some(static_cast<int>(std::min<long>(left.count(), 50)));
+    // Wake at least every 10 ms to look for the process's end as well, and to know the times
+    // output arrives at that closely.
+    read_some(static_cast<int>(std::min<long>(left.count(), 10)));
   }
   return true;
+}
+
+bool TerminalSession::wait_until(const std::function<bool()>& done, double seconds) {
+  return read_until([&] { return raw_.size() > answered_from_ && done(); }, seconds);
+}
+
+bool TerminalSession::wait_for_process(const std::function<bool()>& done, double seconds) {
+  return read_until(done, seconds);
 }
 
 bool TerminalSession::wait_for(std::string_view text, double seconds) {
@@ -161,7 +178,7 @@ bool TerminalSession::wait_for_row(int r, std::string_view text, double seconds)
 }
 
 int TerminalSession::wait_exit(double seconds) {
-  const bool ended = wait_until(
+  const bool ended = read_until(
       [&] {
         int status = 0;
         if (waitpid(shell_, &status, WNOHANG) != shell_) return false;
@@ -174,15 +191,47 @@ int TerminalSession::wait_exit(double seconds) {
   return ended ? exit_status_ : -1;
 }
 
+void TerminalSession::answer_from_here() {
+  while (read_some(0)) {
+  }
+  answered_from_ = raw_.size();
+}
+
 void TerminalSession::type(std::string_view keys) {
+  if (keys.empty()) return;  // nothing typed: nothing to answer
+  answer_from_here();
   if (write(master_, keys.data(), keys.size()) < 0) std::abort();
 }
 
+std::chrono::milliseconds TerminalSession::type_apart(std::initializer_list<std::string_view> parts,
+                                                      std::chrono::milliseconds apart) {
+  Clock::duration longest{};
+  Clock::time_point last{};
+  for (std::string_view part : parts) {
+    if (last != Clock::time_point{}) {
+      std::this_thread::sleep_for(apart);
+      longest = std::max(longest, Clock::now() - last);
+    }
+    type(part);
+    last = Clock::now();
+  }
+  return std::chrono::duration_cast<std::chrono::milliseconds>(longest);
+}
+
+Arrival TerminalSession::arrival(std::size_t offset) const {
+  for (const auto& [end, when] : arrivals_) {
+    if (offset < end) return when;
+  }
+  std::abort();  // not read yet
+}
+
 void TerminalSession::signal(int sig) {
+  answer_from_here();
   kill(pid_, sig);
 }
 
 void TerminalSession::resize(int rows, int columns) {
+  answer_from_here();
   rows_ = rows;
   columns_ = columns;
   vterm_set_size(vt_, rows, columns);

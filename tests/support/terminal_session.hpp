@@ -3,7 +3,9 @@
 #include <sys/types.h>
 #include <termios.h>
 
+#include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,8 +24,19 @@ struct Cell {
   bool bold = false;
 };
 
+// When a byte of the output was written, as far as the reader can tell: after `not_before`, as
+// the terminal had nothing to read until then, and by `by`, when it had been read.
+struct Arrival {
+  std::chrono::steady_clock::time_point not_before;
+  std::chrono::steady_clock::time_point by;
+};
+
 // The calculator running in a real pseudo-terminal whose output is read by libvterm, as a
 // person at the terminal would see it. Every wait is bounded.
+//
+// A wait on the screen answers the last keys typed (or the last signal or resize): it judges
+// the screen only once the program has drawn something after them, so a screen that already
+// held before the keys cannot pass it.
 class TerminalSession {
  public:
   // A `command_line` runs the calculator through sh -c, with its path as $0, as a user's shell
@@ -37,12 +50,19 @@ class TerminalSession {
   // Reads output until the screen shows `text` somewhere (or on `row`), at most `seconds`.
   bool wait_for(std::string_view text, double seconds = 10);
   bool wait_for_row(int row, std::string_view text, double seconds = 10);
-  // Reads output until `done` holds, at most `seconds`.
+  // Reads output until `done`, a condition on what was drawn, holds, at most `seconds`.
   bool wait_until(const std::function<bool()>& done, double seconds = 10);
+  // Reads output until `done`, a condition on the process or on the modes it set rather than on
+  // the screen, holds, at most `seconds`; it needs nothing drawn after the keys.
+  bool wait_for_process(const std::function<bool()>& done, double seconds = 10);
   // Reads output until the process has ended; its exit status, or 128 + signal, or -1 on time-out.
   int wait_exit(double seconds = 10);
 
   void type(std::string_view keys);
+  // Types the parts `apart` one after the other, as a slow link delivers a key's bytes; returns
+  // the longest time that actually passed between two parts.
+  std::chrono::milliseconds type_apart(std::initializer_list<std::string_view> parts,
+                                       std::chrono::milliseconds apart);
   void signal(int sig);
   // A new window size, as when the user resizes the terminal's window; the terminal tells the
   // program's process group with SIGWINCH.
@@ -64,10 +84,15 @@ class TerminalSession {
   std::string unread_input() const;
   // Every byte the program has written so far.
   const std::string& raw() const { return raw_; }
+  // When the byte at `offset` of raw() arrived.
+  Arrival arrival(std::size_t offset) const;
   pid_t pid() const { return pid_; }
 
  private:
   bool read_some(int timeout_ms);
+  bool read_until(const std::function<bool()>& done, double seconds);
+  // Reads what is already there, so that only output after this point answers what comes next.
+  void answer_from_here();
 
   int master_ = -1;
   int slave_ = -1;
@@ -79,6 +104,9 @@ class TerminalSession {
   VTerm* vt_ = nullptr;
   VTermScreen* vscreen_ = nullptr;
   std::string raw_;
+  std::size_t answered_from_ = 0;  // the size of raw_ when the last keys went in
+  std::chrono::steady_clock::time_point quiet_until_;      // nothing to read before this
+  std::vector<std::pair<std::size_t, Arrival>> arrivals_;  // where each read ended, and when
 };
 
 // A run typed at a shell in the terminal as `liczydlak <answers >out`: its exit status (-1 when
