@@ -161,26 +161,31 @@ bool whole_by_shape(std::string_view key) {
   return true;
 }
 
+// Where a sequence that is not known ends before its shape does: at another ESC, which begins
+// the next key, or at a byte that no ESC [ sequence holds (a control, a letter beyond ASCII).
+std::size_t early_end(std::string_view key) {
+  for (std::size_t i = 1; i < key.size(); ++i) {
+    const auto c = static_cast<unsigned char>(key[i]);
+    if (c == 0x1b || (i > 1 && key[1] == '[' && (c < 0x20 || c > 0x7e))) return i;
+  }
+  return std::string_view::npos;
+}
+
 void rest_of_sequence(int fd, std::string& key) {
   const KeyMap& map = key_map();
   bool more = true;
   while (map.begins_one(key) && (more = next_byte(fd, key))) {
   }
   if (map.find(key) != nullptr) return;
-  // What follows a known sequence, or an ESC that begins another key, is left for the next key.
+  // What follows a known sequence is left for the next key.
   std::size_t end = map.known_start(key);
-  if (end == 0) end = key.find('\x1b', 1);
+  if (end == 0) end = early_end(key);
+  while (end == std::string::npos && more && !whole_by_shape(key) && (more = next_byte(fd, key))) {
+    end = early_end(key);
+  }
   if (end != std::string::npos) {
     next_keys.insert(0, key, end);
     key.resize(end);
-    return;
-  }
-  while (more && !whole_by_shape(key) && (more = next_byte(fd, key))) {
-    if (key.back() == '\x1b') {
-      next_keys.insert(0, 1, '\x1b');
-      key.pop_back();
-      return;
-    }
   }
 }
 
