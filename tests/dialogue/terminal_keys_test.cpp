@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,6 +26,11 @@ struct RecordedTerminal {
   std::string term;
   std::map<std::string, std::string> keys;  // "(nothing)" where the emulator keeps the key
 };
+
+// Named so in the test's listing and its failures.
+void PrintTo(const RecordedTerminal& terminal, std::ostream* out) {
+  *out << terminal.name << " (TERM=" << terminal.term << ")";
+}
 
 std::string unescaped(const std::string& text) {
   std::string bytes;
