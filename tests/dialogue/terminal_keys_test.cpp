@@ -205,6 +205,18 @@ TEST(TerminalKeys, AKeyOfAnUnusualShapeAddsNothing) {
   }
 }
 
+// The keypad's Enter as transmit mode sends it where NumLock does not make it a plain one (kent).
+TEST(TerminalKeys, TheKeypadsOwnEnterEndsTheLine) {
+  const std::string enter = capability("xterm-256color", "kent");
+  ASSERT_FALSE(enter.empty());
+  TerminalSession t;
+  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+  t.type("1" + enter);
+  ASSERT_TRUE(t.wait_for_row(1, "Podaj pierwszy skladnik:"));
+  t.type("12" + enter + "3" + enter);
+  EXPECT_TRUE(t.wait_for("Suma wynosi 15.000000")) << t.screen();
+}
+
 TEST(TerminalKeys, TheKeypadTransmitsOnlyWhileALineIsEdited) {
   const KeypadMode keypad;
   TerminalSession t;
