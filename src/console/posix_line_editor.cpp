@@ -238,13 +238,12 @@ LineSource::Line LineEditor::read_line(std::string& line) {
   {
     // The editor's modes are set at once, not after it has drawn the prompt with a draining
     // switch: keys typed in that moment would go through the terminal's own line.
+    // The keypad's transmit mode leaves with the prompt, and its end with the line's end and the
+    // next screen: every reader of the terminal, the shell's at the end too, comes after a flush.
     OwnModes modes(STDIN_FILENO, keypad_);
-    out_.echo(keypad_.set);  // leaves with the prompt
+    out_.echo(keypad_.set);
     text = el_gets(el_, &count);
-    if (!keypad_.end.empty()) {
-      out_.echo(keypad_.end);
-      out_.flush();  // nothing after the line may find the keypad still in the editor's mode
-    }
+    out_.echo(keypad_.end);
   }
   const bool ended = text == nullptr || count <= 0;
   if (ended) out_.echo("\n");  // the shell's prompt comes on a row of its own
