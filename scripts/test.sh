@@ -3,10 +3,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
-# The test libraries and terminfo entries of terminals beyond the base set (16 colours), the
-# package's tools, the Windows cross build with wine to run it, and the sanitizer, fuzzer and
-# memcheck runtimes.
-install_missing "${build_packages[@]}" "${test_library_packages[@]}" ncurses-term \
+# The test libraries and terminfo entries of terminals beyond the base set (16 colours, and the
+# emulators whose recorded keys are replayed), the package's tools, the Windows cross build with
+# wine to run it, and the sanitizer, fuzzer and memcheck runtimes.
+install_missing "${build_packages[@]}" "${test_library_packages[@]}" ncurses-term kitty-terminfo \
   "${deb_packages[@]}" lintian desktop-file-utils appstream groff-base mandoc man-db \
   "${windows_packages[@]}" "${wine_packages[@]}" unzip \
   clang libclang-rt-14-dev valgrind

@@ -10,13 +10,13 @@
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "console/line_source.hpp"
+#include "console/posix_keys.hpp"
 #include "console/posix_own_modes.hpp"
 #include "console/posix_terminal.hpp"
 
@@ -24,43 +24,37 @@ namespace console {
 
 namespace {
 
-struct Sequence {
-  const char* keys;
-  const wchar_t* command;
+struct Command {
+  Key key;
+  const wchar_t* name;
 };
 
-constexpr std::string_view recall_key = "\x1b[19~";  // F8
-
-// The keys that send sequences, each with what it does. The editor gets each as one character of
-// its own, bound to the command, so that a history search, which ends at the first character it
-// does not take and hands that one on, sees the whole key. Every other sequence is taken whole
-// and dropped, so that no tail of it lands in the line and no command of the editor's own (ESC x)
-// can draw on the screen.
-constexpr Sequence sequences[] = {
-    {"\x1b[A", L"ed-prev-history"},      {"\x1bOA", L"ed-prev-history"},
-    {"\x1b[B", L"ed-next-history"},      {"\x1bOB", L"ed-next-history"},
-    {"\x1b[C", L"ed-next-char"},         {"\x1bOC", L"ed-next-char"},
-    {"\x1b[D", L"ed-prev-char"},         {"\x1bOD", L"ed-prev-char"},
-    {"\x1b[H", L"ed-move-to-beg"},       {"\x1bOH", L"ed-move-to-beg"},
-    {"\x1b[1~", L"ed-move-to-beg"},      {"\x1b[7~", L"ed-move-to-beg"},
-    {"\x1b[F", L"ed-move-to-end"},       {"\x1bOF", L"ed-move-to-end"},
-    {"\x1b[4~", L"ed-move-to-end"},      {"\x1b[8~", L"ed-move-to-end"},
-    {"\x1b[3~", L"ed-delete-next-char"}, {"\x1b[1;5D", L"ed-prev-word"},
-    {"\x1b[1;5C", L"em-next-word"},      {recall_key.data(), L"liczydlak-recall-by-prefix"},
+// What the keys that send sequences do. The editor gets each as one character of its own, bound
+// to the command, so that a history search, which ends at the first character it does not take
+// and hands that one on, sees the whole key. Every other sequence is taken whole and dropped, so
+// that no command of the editor's own (ESC x) can draw on the screen.
+constexpr Command commands[] = {
+    {Key::up, L"ed-prev-history"},
+    {Key::down, L"ed-next-history"},
+    {Key::right, L"ed-next-char"},
+    {Key::left, L"ed-prev-char"},
+    {Key::home, L"ed-move-to-beg"},
+    {Key::end, L"ed-move-to-end"},
+    {Key::delete_char, L"ed-delete-next-char"},
+    {Key::word_left, L"ed-prev-word"},
+    {Key::word_right, L"em-next-word"},
+    {Key::f8, L"liczydlak-recall-by-prefix"},
+    {Key::enter, L"ed-newline"},
 };
 
-// The characters that stand for the sequences: C1 controls, which nobody types as text and the
+// The characters that stand for the keys: C1 controls, which nobody types as text and the
 // editor binds like single keys.
 constexpr wchar_t first_code = 0x80;
 constexpr wchar_t last_code = 0x9f;
-static_assert(std::size(sequences) <= last_code - first_code + 1);
+static_assert(static_cast<int>(Key::enter) <= last_code - first_code);
 
-// The character that stands for `key`, or 0 when it is not bound.
-wchar_t code_of(std::string_view key) {
-  for (std::size_t i = 0; i < std::size(sequences); ++i) {
-    if (key == sequences[i].keys) return first_code + static_cast<wchar_t>(i);
-  }
-  return 0;
+wchar_t code_of(Key key) {
+  return first_code + static_cast<wchar_t>(key);
 }
 
 struct Binding {
@@ -84,10 +78,6 @@ unsigned char end_or_delete(EditLine* el, int) {
   el_cursor(el, 1);
   el_wdeletestr(el, 1);
   return CC_REFRESH;
-}
-
-std::size_t utf8_length(unsigned char first) {
-  return first >= 0xf0 ? 4 : first >= 0xe0 ? 3 : first >= 0xc0 ? 2 : 1;
 }
 
 // Stands in the prompt where controls have to follow its last character; replaced on the way out.
@@ -171,8 +161,9 @@ class LineEditor final : public LineSource {
   History* history_ = nullptr;
   FILE* screen_ = nullptr;  // the editor's output, handed on to out_
   Prompt prompt_;
-  std::wstring keys_;  // the characters of the key in hand, handed to the editor one by one
-  int recalled_ = -1;  // how far back the last of a run of F8 presses found its line
+  std::wstring keys_;   // the characters of the key in hand, handed to the editor one by one
+  int recalled_ = -1;   // how far back the last of a run of F8 presses found its line
+  WrittenMode keypad_;  // set only while a line is edited: others get the keypad as they had it
 };
 
 LineEditor& LineEditor::of(EditLine* el) {
@@ -216,11 +207,12 @@ bool LineEditor::set_up() {
   // lines typed ahead must reach the next reader, or the shell, as they were typed.
   const char* keep_line_feeds[] = {"setty", "-d", "-inlcr", nullptr};
   el_parse(el_, 3, keep_line_feeds);
-  for (const Sequence& sequence : sequences) {
-    const wchar_t code[] = {code_of(sequence.keys), L'\0'};
-    el_wset(el_, EL_BIND, code, sequence.command, nullptr);
+  for (const Command& command : commands) {
+    const wchar_t code[] = {code_of(command.key), L'\0'};
+    el_wset(el_, EL_BIND, code, command.name, nullptr);
   }
   for (const Binding& b : keys) el_set(el_, EL_BIND, b.keys, b.command, nullptr);
+  keypad_ = keypad_transmit_mode(STDOUT_FILENO);
   return true;
 }
 
@@ -246,8 +238,12 @@ LineSource::Line LineEditor::read_line(std::string& line) {
   {
     // The editor's modes are set at once, not after it has drawn the prompt with a draining
     // switch: keys typed in that moment would go through the terminal's own line.
-    OwnModes modes(STDIN_FILENO);
+    // The keypad's transmit mode leaves with the prompt, and its end with the line's end and the
+    // next screen: every reader of the terminal, the shell's at the end too, comes after a flush.
+    OwnModes modes(STDIN_FILENO, keypad_);
+    out_.echo(keypad_.set);
     text = el_gets(el_, &count);
+    out_.echo(keypad_.end);
   }
   const bool ended = text == nullptr || count <= 0;
   if (ended) out_.echo("\n");  // the shell's prompt comes on a row of its own
@@ -289,15 +285,15 @@ int LineEditor::next_character(wchar_t& character) {
 // Reads keys until one the editor takes; everything drawn so far goes out before each read.
 bool LineEditor::next_key() {
   std::string key;
-  wchar_t code = 0;
+  Key what = Key::other;
   do {
     out_.flush();
     if (!read_key(STDIN_FILENO, key, [this] { after_signal(); })) return false;
-    code = code_of(key);
-  } while (key[0] == '\x1b' && code == 0);
-  if (key != recall_key) recalled_ = -1;
-  if (code != 0) {
-    keys_.push_back(code);
+    what = key_of(key);
+  } while (what == Key::other);
+  if (what != Key::f8) recalled_ = -1;
+  if (what != Key::text) {
+    keys_.push_back(code_of(what));
     return true;
   }
   std::mbstate_t state{};

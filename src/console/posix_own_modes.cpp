@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <utility>
 
 namespace console {
 
@@ -15,6 +16,7 @@ namespace {
 int held_fd = -1;
 termios saved_modes;
 termios own_modes;
+WrittenMode written_mode;
 volatile std::sig_atomic_t was_continued = 0;
 volatile std::sig_atomic_t was_resized = 0;
 
@@ -36,15 +38,34 @@ void install_unless_ignored(int sig, void (*handler)(int)) {
   if (previous[sig].sa_handler != SIG_IGN) install(sig, handler);
 }
 
-void on_leaving_signal(int sig) {
+void write_all(const std::string& bytes) {
+  for (std::size_t at = 0; at < bytes.size();) {
+    const ssize_t n = ::write(written_mode.fd, bytes.data() + at, bytes.size() - at);
+    if (n <= 0 && errno != EINTR) return;
+    if (n > 0) at += static_cast<std::size_t>(n);
+  }
+}
+
+// Both with write(2) alone: a handler may have interrupted the program's output anywhere.
+void shells_modes() {
+  write_all(written_mode.end);
   tcsetattr(held_fd, TCSANOW, &saved_modes);
+}
+
+void programs_modes() {
+  tcsetattr(held_fd, TCSANOW, &own_modes);
+  write_all(written_mode.set);
+}
+
+void on_leaving_signal(int sig) {
+  shells_modes();
   signal(sig, SIG_DFL);
   raise(sig);  // delivered once the handler returns: the program ends as the signal would
 }
 
 void on_stop_signal(int) {
   const int saved_errno = errno;
-  tcsetattr(held_fd, TCSANOW, &saved_modes);
+  shells_modes();
   signal(SIGTSTP, SIG_DFL);
   sigset_t stop;
   sigemptyset(&stop);
@@ -57,7 +78,7 @@ void on_stop_signal(int) {
 
 void on_continue(int) {
   const int saved_errno = errno;
-  tcsetattr(held_fd, TCSANOW, &own_modes);
+  programs_modes();
   was_continued = 1;
   errno = saved_errno;
 }
@@ -72,39 +93,13 @@ bool take(volatile std::sig_atomic_t& flag) {
   return set;
 }
 
-// One byte that follows within a moment, as the rest of a key's sequence does.
-bool next_byte(int fd, std::string& key) {
-  pollfd p{fd, POLLIN, 0};
-  unsigned char c = 0;
-  if (::poll(&p, 1, 50) != 1 || ::read(fd, &c, 1) != 1) return false;
-  key.push_back(static_cast<char>(c));
-  return true;
-}
-
-// Escape sequences (ESC [ ... final, ESC O x, ESC x) and UTF-8 characters.
-void rest_of_key(int fd, std::string& key) {
-  const auto first = static_cast<unsigned char>(key[0]);
-  if (first == 0x1b) {
-    if (!next_byte(fd, key)) return;
-    if (key.back() == 'O') {
-      next_byte(fd, key);
-    } else if (key.back() == '[') {
-      while (next_byte(fd, key) && !(key.back() >= 0x40 && key.back() <= 0x7e)) {
-      }
-    }
-  } else if (first >= 0xc0) {
-    const int more = first >= 0xf0 ? 3 : first >= 0xe0 ? 2 : 1;
-    for (int i = 0; i < more && next_byte(fd, key); ++i) {
-    }
-  }
-}
-
 }  // namespace
 
-OwnModes::OwnModes(int fd) {
+OwnModes::OwnModes(int fd, WrittenMode written) {
   if (tcgetattr(fd, &saved_modes) != 0) return;  // not a terminal: nothing to hold
   held_ = true;
   held_fd = fd;
+  written_mode = std::move(written);
   own_modes = saved_modes;
   own_modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
   own_modes.c_cc[VMIN] = 1;
@@ -124,6 +119,7 @@ OwnModes::~OwnModes() {
   for (int sig : leaving_signals) sigaction(sig, &previous[sig], nullptr);
   for (int sig : other_signals) sigaction(sig, &previous[sig], nullptr);
   held_fd = -1;
+  written_mode = {};
 }
 
 bool OwnModes::continued() {
@@ -134,15 +130,13 @@ bool OwnModes::resized() {
   return take(was_resized);
 }
 
-bool read_key(int fd, std::string& key, const std::function<void()>& interrupted) {
-  key.clear();
+bool read_byte(int fd, unsigned char& c, const std::function<void()>& interrupted) {
   // The signals the reader wants to hear of are let in only while it waits, so that one that
   // comes just before the wait still ends it.
   sigset_t told;
   sigemptyset(&told);
   for (int sig : other_signals) sigaddset(&told, sig);
   sigset_t waiting;
-  unsigned char c = 0;
   for (;;) {
     sigprocmask(SIG_BLOCK, &told, &waiting);
     if (interrupted) interrupted();
@@ -151,12 +145,9 @@ bool read_key(int fd, std::string& key, const std::function<void()>& interrupted
     sigprocmask(SIG_SETMASK, &waiting, nullptr);
     if (ready < 0 && errno == EINTR) continue;
     const ssize_t n = ready < 0 ? -1 : ::read(fd, &c, 1);
-    if (n == 1) break;
+    if (n == 1) return true;
     if (n == 0 || errno != EINTR) return false;
   }
-  key.push_back(static_cast<char>(c));
-  rest_of_key(fd, key);
-  return true;
 }
 
 }  // namespace console

@@ -5,13 +5,22 @@
 
 namespace console {
 
+// A mode that the program sets by writing to the terminal (the keypad's transmit mode): the bytes
+// that set it and those that end it, and where they go.
+struct WrittenMode {
+  int fd = -1;
+  std::string set;
+  std::string end;
+};
+
 // The terminal on `fd` in modes of the program's own while it reads keys itself: no line
-// discipline and no echo. The shell gets its modes back at the end, before a signal ends the
-// program and while the program is stopped; once it is continued the program's modes are set
-// again. Signals that arrive meanwhile interrupt the read in hand, so that the reader can tell.
+// discipline and no echo, and the `written` one as its holder has set it. The shell gets its
+// modes back at the end, before a signal ends the program and while the program is stopped; once
+// it is continued the program's modes are set again. The written mode the holder ends itself.
+// Signals that arrive meanwhile interrupt the read in hand, so that the reader can tell.
 class OwnModes {
  public:
-  explicit OwnModes(int fd);
+  explicit OwnModes(int fd, WrittenMode written = {});
   ~OwnModes();
   OwnModes(const OwnModes&) = delete;
   OwnModes& operator=(const OwnModes&) = delete;
@@ -25,10 +34,9 @@ class OwnModes {
   bool held_ = false;
 };
 
-// Reads one key press from `fd` into `key`: its first byte, and the rest of a key that sends
-// several (an escape sequence, a UTF-8 character) as far as it follows within a moment.
-// `interrupted` is called before the wait and after every signal that ends it; then the wait goes
-// on. False at the end of the input or on an error.
-bool read_key(int fd, std::string& key, const std::function<void()>& interrupted = {});
+// Reads one byte from `fd`, waiting as long as it takes. `interrupted` is called before the wait
+// and after every signal that ends it; then the wait goes on. False at the end of the input or on
+// an error.
+bool read_byte(int fd, unsigned char& c, const std::function<void()>& interrupted);
 
 }  // namespace console

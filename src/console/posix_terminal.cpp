@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "console/descriptors.hpp"
+#include "console/posix_keys.hpp"
 #include "console/posix_own_modes.hpp"
 #include "console/terminal.hpp"
 

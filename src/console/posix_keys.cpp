@@ -1,0 +1,228 @@
+// The keys of the terminal at hand: which sequences it sends for which key, from its terminfo
+// entry, and where each key ends as it is read, so that nothing of a key lands in a line or in
+// the next entry.
+#include "console/posix_keys.hpp"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "console/posix_own_modes.hpp"
+#include "console/posix_terminal.hpp"
+
+#define NCURSES_NOMACROS
+#include <term.h>
+
+namespace console {
+
+namespace {
+
+// The editing keys as the terminal's entry names them. terminfo describes the keys as the
+// keypad's transmit mode sends them, which the line editor sets.
+constexpr std::pair<const char*, Key> entry_keys[] = {
+    {"kcub1", Key::left},        {"kcuf1", Key::right},
+    {"kcuu1", Key::up},          {"kcud1", Key::down},
+    {"khome", Key::home},        {"kend", Key::end},
+    {"kdch1", Key::delete_char}, {"kLFT5", Key::word_left},
+    {"kRIT5", Key::word_right},  {"kf8", Key::f8},
+    {"kent", Key::enter},
+};
+
+// The fixed list: what terminals commonly send for the editing keys in either mode of the
+// keypad, for entries that lack a key or describe another terminal than the one at hand.
+constexpr std::pair<const char*, Key> fixed_keys[] = {
+    {"\x1b[A", Key::up},
+    {"\x1bOA", Key::up},
+    {"\x1b[B", Key::down},
+    {"\x1bOB", Key::down},
+    {"\x1b[C", Key::right},
+    {"\x1bOC", Key::right},
+    {"\x1b[D", Key::left},
+    {"\x1bOD", Key::left},
+    {"\x1b[H", Key::home},
+    {"\x1bOH", Key::home},
+    {"\x1b[1~", Key::home},
+    {"\x1b[7~", Key::home},
+    {"\x1b[F", Key::end},
+    {"\x1bOF", Key::end},
+    {"\x1b[4~", Key::end},
+    {"\x1b[8~", Key::end},
+    {"\x1b[3~", Key::delete_char},
+    {"\x1b[1;5D", Key::word_left},
+    {"\x1b[1;5C", Key::word_right},
+    {"\x1b[19~", Key::f8},
+};
+
+// A mouse report begins with kmous and goes on with the position: not a key of its own.
+constexpr std::string_view mouse = "kmous";
+
+// Every key capability of the terminal's entry, the extended ones included.
+std::vector<std::string> key_names() {
+  std::vector<std::string> names;
+  for (int i = 0; strnames[i] != nullptr; ++i) {
+    if (strnames[i][0] == 'k') names.emplace_back(strnames[i]);
+  }
+  if (cur_term != nullptr) {
+    // The extended names list the entry's flags, then its numbers, then its strings.
+    const TERMTYPE& entry = cur_term->type;
+    const int first = entry.ext_Booleans + entry.ext_Numbers;
+    for (int i = first; i < first + entry.ext_Strings; ++i) {
+      if (entry.ext_Names[i][0] == 'k') names.emplace_back(entry.ext_Names[i]);
+    }
+  }
+  std::erase(names, mouse);
+  return names;
+}
+
+// The known sequences in order, each with its key: the entry's editing keys first, then the
+// fixed list, then the entry's other keys, each sequence with the first key that names it.
+class KeyMap {
+ public:
+  KeyMap() {
+    for (const auto& [name, key] : entry_keys) add(capability(name), key);
+    for (const auto& [sequence, key] : fixed_keys) add(sequence, key);
+    for (const std::string& name : key_names()) add(capability(name.c_str()), Key::other);
+  }
+
+  const Key* find(std::string_view sequence) const {
+    const auto at = lower_bound(sequence);
+    return at != keys_.end() && at->first == sequence ? &at->second : nullptr;
+  }
+
+  // Whether `sequence` is the start of a longer known one.
+  bool begins_one(std::string_view sequence) const {
+    const auto at = std::upper_bound(keys_.begin(), keys_.end(), sequence,
+                                     [](std::string_view s, const auto& k) { return s < k.first; });
+    return at != keys_.end() && at->first.starts_with(sequence);
+  }
+
+  // The length of the longest known sequence that `sequence` begins with, or 0.
+  std::size_t known_start(std::string_view sequence) const {
+    for (std::size_t n = sequence.size(); n > 1; --n) {
+      if (find(sequence.substr(0, n)) != nullptr) return n;
+    }
+    return 0;
+  }
+
+ private:
+  std::vector<std::pair<std::string, Key>>::const_iterator lower_bound(
+      std::string_view sequence) const {
+    return std::lower_bound(keys_.begin(), keys_.end(), sequence,
+                            [](const auto& k, std::string_view s) { return k.first < s; });
+  }
+
+  // Only sequences that begin with ESC: the other keys (Backspace, say) are single characters
+  // that the editor and the terminal's own modes know.
+  void add(const std::string& sequence, Key key) {
+    if (sequence.size() < 2 || sequence[0] != '\x1b') return;
+    const auto at = lower_bound(sequence);
+    if (at != keys_.end() && at->first == sequence) return;
+    keys_.emplace(at, sequence, key);
+  }
+
+  std::vector<std::pair<std::string, Key>> keys_;
+};
+
+// Built at the first key, once the terminal's entry is set up.
+const KeyMap& key_map() {
+  static const KeyMap map;
+  return map;
+}
+
+// Bytes read after a key that turned out not to belong to it: the start of the next key.
+std::string next_keys;
+
+bool left_over_byte(std::string& key) {
+  if (next_keys.empty()) return false;
+  key += next_keys.front();
+  next_keys.erase(0, 1);
+  return true;
+}
+
+// One byte that follows within a moment, as the rest of a key's sequence does.
+bool next_byte(int fd, std::string& key) {
+  if (left_over_byte(key)) return true;
+  pollfd p{fd, POLLIN, 0};
+  unsigned char c = 0;
+  if (::poll(&p, 1, 50) != 1 || ::read(fd, &c, 1) != 1) return false;
+  key.push_back(static_cast<char>(c));
+  return true;
+}
+
+// Whether a sequence that is not known is whole by ECMA-48's shape: ESC [, parameters and
+// intermediates, and a final byte; ESC O and one character; ESC and one character.
+bool whole_by_shape(std::string_view key) {
+  if (key.size() < 2) return false;
+  if (key[1] == '[') return key.size() > 2 && key.back() >= 0x40 && key.back() <= 0x7e;
+  if (key[1] == 'O') return key.size() > 2;
+  return true;
+}
+
+// Where a sequence that is not known ends before its shape does: at another ESC, which begins
+// the next key, or at a byte that no ESC [ sequence holds (a control, a letter beyond ASCII).
+std::size_t early_end(std::string_view key) {
+  for (std::size_t i = 1; i < key.size(); ++i) {
+    const auto c = static_cast<unsigned char>(key[i]);
+    if (c == 0x1b || (i > 1 && key[1] == '[' && (c < 0x20 || c > 0x7e))) return i;
+  }
+  return std::string_view::npos;
+}
+
+void rest_of_sequence(int fd, std::string& key) {
+  const KeyMap& map = key_map();
+  bool more = true;
+  while (map.begins_one(key) && (more = next_byte(fd, key))) {
+  }
+  if (map.find(key) != nullptr) return;
+  // What follows a known sequence is left for the next key.
+  std::size_t end = map.known_start(key);
+  if (end == 0) end = early_end(key);
+  while (end == std::string::npos && more && !whole_by_shape(key) && (more = next_byte(fd, key))) {
+    end = early_end(key);
+  }
+  if (end != std::string::npos) {
+    next_keys.insert(0, key, end);
+    key.resize(end);
+  }
+}
+
+void rest_of_character(int fd, std::string& key) {
+  const std::size_t length = utf8_length(static_cast<unsigned char>(key[0]));
+  while (key.size() < length && next_byte(fd, key)) {
+  }
+}
+
+}  // namespace
+
+Key key_of(std::string_view key) {
+  if (key.empty() || key[0] != '\x1b') return Key::text;
+  const Key* found = key_map().find(key);
+  return found != nullptr ? *found : Key::other;
+}
+
+WrittenMode keypad_transmit_mode(int fd) {
+  std::string set = capability("smkx");
+  std::string end = capability("rmkx");
+  if (set.empty() || end.empty()) return {};
+  return {fd, std::move(set), std::move(end)};
+}
+
+bool read_key(int fd, std::string& key, const std::function<void()>& interrupted) {
+  key.clear();
+  if (!left_over_byte(key)) {
+    unsigned char c = 0;
+    if (!read_byte(fd, c, interrupted)) return false;
+    key.push_back(static_cast<char>(c));
+  }
+  if (key[0] == '\x1b') {
+    rest_of_sequence(fd, key);
+  } else {
+    rest_of_character(fd, key);
+  }
+  return true;
+}
+
+}  // namespace console

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "console/posix_own_modes.hpp"
+
+namespace console {
+
+// What a key read from the terminal is, as far as the line editor gives it a meaning: text (a
+// character typed), one of the editing keys, or another sequence, which is taken whole and does
+// nothing.
+enum class Key {
+  text,
+  other,
+  left,
+  right,
+  up,
+  down,
+  home,
+  end,
+  delete_char,
+  word_left,
+  word_right,
+  f8,
+  enter,
+};
+
+// The keys come from the terminal's terminfo entry, set up before the first key is read, and
+// from a fixed list of what terminals commonly send, for entries that lack a key.
+Key key_of(std::string_view key);
+
+// Reads one key press from `fd` into `key`: its first byte, and the rest of a key that sends
+// several as far as it follows within a moment. A sequence is read on while it is the start of
+// a known one, the longest known one wins, and one that is not known ends as ECMA-48 shapes it
+// (ESC [ parameters and a final byte, ESC O x, ESC x); a UTF-8 character is read whole.
+// `interrupted` is called before the wait and after every signal that ends it; then the wait goes
+// on. False at the end of the input or on an error.
+bool read_key(int fd, std::string& key, const std::function<void()>& interrupted = {});
+
+// The keypad's transmit mode, in which the keys send what the terminal's entry describes, as
+// written to the terminal on `fd`; none when the entry cannot set it and end it.
+WrittenMode keypad_transmit_mode(int fd);
+
+// The length of a UTF-8 character, by its first byte.
+inline std::size_t utf8_length(unsigned char first) {
+  return first >= 0xf0 ? 4 : first >= 0xe0 ? 3 : first >= 0xc0 ? 2 : 1;
+}
+
+}  // namespace console
