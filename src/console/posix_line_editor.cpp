@@ -235,18 +235,23 @@ LineSource::Line LineEditor::read_line(std::string& line) {
   if (prompt_.width > 0 && out_.take_row()) out_.echo("\r");
   int count = 0;
   const char* text = nullptr;
+  bool ended = false;
   {
     // The editor's modes are set at once, not after it has drawn the prompt with a draining
     // switch: keys typed in that moment would go through the terminal's own line.
-    // The keypad's transmit mode leaves with the prompt, and its end with the line's end and the
-    // next screen: every reader of the terminal, the shell's at the end too, comes after a flush.
+    // The keypad's transmit mode leaves with the prompt. Its end leaves with the end of the line,
+    // while the handlers that end it on a signal are still in place: a stop or an end that comes
+    // before the next screen must not leave the shell a keypad in transmit mode.
     OwnModes modes(STDIN_FILENO, keypad_);
     out_.echo(keypad_.set);
     text = el_gets(el_, &count);
-    out_.echo(keypad_.end);
+    ended = text == nullptr || count <= 0;
+    if (ended) out_.echo("\n");  // the shell's prompt comes on a row of its own
+    if (!keypad_.end.empty()) {
+      out_.echo(keypad_.end);
+      out_.flush();
+    }
   }
-  const bool ended = text == nullptr || count <= 0;
-  if (ended) out_.echo("\n");  // the shell's prompt comes on a row of its own
   out_.new_row();
   if (ended) return Line::ended;
   line.assign(text, static_cast<std::size_t>(count));

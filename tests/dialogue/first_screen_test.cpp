@@ -16,9 +16,9 @@ constexpr const char* banner_top = "        X    XXX  XXXX XXXXX X   X XXXX  X  
 // Waits for the main menu with the cursor at its place for the choice: at the start of the row
 // after the menu's last one, or of the window's last row.
 std::string first_screen(TerminalSession& t, int cursor_row) {
-  EXPECT_TRUE(t.wait_until(
-      [&] { return t.row(20) == "8. Wyjscie" && t.cursor_row() == cursor_row; }))
-      << t.screen();
+  EXPECT_TRUE(t.wait_until([&] {
+    return t.row(20) == "8. Wyjscie" && t.cursor_row() == cursor_row;
+  })) << t.screen();
   return t.raw();
 }
 
@@ -34,7 +34,11 @@ TEST(FirstScreen, WholeOnWindowsOfFewerThan25Rows) {
     SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows));
     TerminalSession t({}, c.rows, c.columns);
     std::string held = first_screen(t, c.rows - 1);
-    for (int i = 0; i < c.feeds_held; ++i) held += "\r\n";
+    // The held line feeds stand where they would have been written: after the menu's last row,
+    // before what the line editor draws at the entry.
+    std::string feeds;
+    for (int i = 0; i < c.feeds_held; ++i) feeds += "\r\n";
+    held.insert(held.rfind("\r\n") + 2, feeds);
     EXPECT_EQ(held, bytes);
     EXPECT_EQ(t.row(0), banner_top);
     EXPECT_EQ(t.cursor_column(), 0);

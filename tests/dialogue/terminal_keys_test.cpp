@@ -227,6 +227,7 @@ TEST(TerminalKeys, TheKeypadTransmitsOnlyWhileALineIsEdited) {
   t.type(" ");
   ASSERT_TRUE(t.wait_for_row(0, "Jakie dzialanie chcesz wykonac ?"));
   t.type("1\n");
+  ASSERT_TRUE(t.wait_for_row(1, "Podaj pierwszy skladnik:"));
   ASSERT_TRUE(t.wait_until([&] { return keypad.transmits(t); })) << "at an entry";
   t.type("\x1a");
   EXPECT_TRUE(t.wait_until([&] {
