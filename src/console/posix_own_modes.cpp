@@ -134,7 +134,7 @@ bool OwnModes::resized() {
   return take(was_resized);
 }
 
-bool read_key(int fd, std::string& key, const std::function<void()>& interrupted) {
+bool read_key(int fd, std::string& key, const std::function<bool()>& interrupted) {
   key.clear();
   // The signals the reader wants to hear of are let in only while it waits, so that one that
   // comes just before the wait still ends it.
@@ -145,7 +145,10 @@ bool read_key(int fd, std::string& key, const std::function<void()>& interrupted
   unsigned char c = 0;
   for (;;) {
     sigprocmask(SIG_BLOCK, &told, &waiting);
-    if (interrupted) interrupted();
+    if (interrupted && interrupted()) {
+      sigprocmask(SIG_SETMASK, &waiting, nullptr);
+      return true;
+    }
     pollfd p{fd, POLLIN, 0};
     const int ready = ppoll(&p, 1, nullptr, &waiting);
     sigprocmask(SIG_SETMASK, &waiting, nullptr);

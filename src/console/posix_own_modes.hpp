@@ -28,7 +28,8 @@ class OwnModes {
 // Reads one key press from `fd` into `key`: its first byte, and the rest of a key that sends
 // several (an escape sequence, a UTF-8 character) as far as it follows within a moment.
 // `interrupted` is called before the wait and after every signal that ends it; then the wait goes
-// on. False at the end of the input or on an error.
-bool read_key(int fd, std::string& key, const std::function<void()>& interrupted = {});
+// on, unless it returns true: then the read ends at once with no key. False at the end of the
+// input or on an error.
+bool read_key(int fd, std::string& key, const std::function<bool()>& interrupted = {});
 
 }  // namespace console
