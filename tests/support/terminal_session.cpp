@@ -116,6 +116,13 @@ TerminalSession::TerminalSession(const std::vector<std::string>& environment, in
   vterm_set_utf8(vt_, 1);
   vscreen_ = vterm_obtain_screen(vt_);
   vterm_screen_reset(vscreen_, 1);
+  // What the terminal answers (where its cursor stands, say) goes back to the program as input.
+  vterm_output_set_callback(
+      vt_,
+      [](const char* bytes, std::size_t size, void* master) {
+        if (write(*static_cast<int*>(master), bytes, size) < 0) std::abort();
+      },
+      &master_);
 }
 
 TerminalSession::~TerminalSession() {
