@@ -14,8 +14,9 @@ install_missing() {
 }
 
 build_packages=(cmake ninja-build g++ pkg-config libncurses-dev libedit-dev)
-# The libraries of the tests and of their pseudo-terminal.
-test_library_packages=(libgtest-dev libvterm-dev)
+# The libraries of the tests and of their pseudo-terminal, and tmux, a terminal that wraps its
+# lines again on a resize.
+test_library_packages=(libgtest-dev libvterm-dev tmux)
 # The Windows build (cross compiler, icon rendering, the installer's compiler) and its tests
 # under wine.
 windows_packages=(g++-mingw-w64-x86-64 librsvg2-bin icoutils nsis)

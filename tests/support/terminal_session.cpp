@@ -119,10 +119,19 @@ TerminalSession::TerminalSession(const std::vector<std::string>& environment, in
   // What the terminal answers (where its cursor stands, say) goes back to the program as input.
   vterm_output_set_callback(
       vt_,
-      [](const char* bytes, std::size_t size, void* master) {
-        if (write(*static_cast<int*>(master), bytes, size) < 0) std::abort();
+      [](const char* bytes, std::size_t size, void* self) {
+        auto& session = *static_cast<TerminalSession*>(self);
+        session.answers_.append(bytes, size);
+        if (!session.answers_held_) session.hold_answers(false);
       },
-      &master_);
+      this);
+}
+
+void TerminalSession::hold_answers(bool held) {
+  answers_held_ = held;
+  if (held) return;
+  type(answers_);
+  answers_.clear();
 }
 
 TerminalSession::~TerminalSession() {

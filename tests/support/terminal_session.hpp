@@ -43,6 +43,9 @@ class TerminalSession {
   int wait_exit(double seconds = 10);
 
   void type(std::string_view keys);
+  // While held, what the terminal answers waits, as from a terminal far away or a silent one; let
+  // go, it is sent.
+  void hold_answers(bool held);
   void signal(int sig);
   // A new window size, as when the user resizes the terminal's window; the terminal tells the
   // program's process group with SIGWINCH.
@@ -79,6 +82,8 @@ class TerminalSession {
   VTerm* vt_ = nullptr;
   VTermScreen* vscreen_ = nullptr;
   std::string raw_;
+  std::string answers_;
+  bool answers_held_ = false;
 };
 
 // A run typed at a shell in the terminal as `liczydlak <answers >out`: its exit status (-1 when
