@@ -96,26 +96,45 @@ std::size_t rows_above_after_resize(std::size_t before, std::size_t old_columns,
                                     std::size_t new_columns, CursorPlace place, ResizeSeen& seen) {
   const std::size_t cut_rows = before / old_columns;
   const std::size_t cut_column = std::min(before % old_columns, new_columns - 1);
-  const std::size_t wrapped = seen.hidden + before;
-  std::size_t wrapped_rows = wrapped / new_columns;
-  std::size_t wrapped_column = wrapped % new_columns;
-  // Where a row ends full, the cursor may wait at its last column for the next character.
-  if (wrapped > 0 && wrapped_column == 0 && place.column == new_columns - 1) {
-    --wrapped_rows;
-    wrapped_column = new_columns - 1;
-  }
-  const bool as_wrapped = place.column == wrapped_column;
+  // The rows above the cursor if the terminal wrapped `width` again and the cursor went where
+  // that ends; nothing if it went elsewhere.
+  const auto wrapped_to = [&](std::size_t width) -> std::optional<std::size_t> {
+    std::size_t rows = width / new_columns;
+    std::size_t column = width % new_columns;
+    // Where a row ends full, the cursor may wait at its last column for the next character.
+    if (width > 0 && column == 0 && place.column == new_columns - 1) {
+      --rows;
+      column = new_columns - 1;
+    }
+    if (place.column != column) return std::nullopt;
+    return rows;
+  };
+  // A head moved above the window comes back joined to the line or as a line of its own.
+  std::optional<std::size_t> wrapped = wrapped_to(seen.hidden + before);
+  std::optional<std::size_t> apart;
+  if (!wrapped && seen.hidden > 0) apart = wrapped_to(before);
+  if (apart) wrapped = *apart + (seen.hidden + new_columns - 1) / new_columns;
   const bool as_cut = place.column == cut_column;
-  // One that fits neither comes after two resizes at least: cut twice, the rows are kept.
-  bool rewrapped = as_wrapped;
-  if (as_wrapped != as_cut) {
-    seen.rewraps = as_wrapped;
+  // An answer that fits one kind alone tells the kind; one that fits both goes by what an earlier
+  // resize showed, and one that fits neither comes after two resizes at least: cut twice, the rows
+  // are kept.
+  bool rewrapped = wrapped.has_value();
+  if (rewrapped != as_cut) {
+    seen.rewraps = rewrapped;
   } else {
-    rewrapped = seen.rewraps.value_or(as_wrapped);
+    rewrapped = seen.rewraps.value_or(rewrapped);
   }
-  const std::size_t rows = rewrapped ? wrapped_rows : cut_rows;
+  const std::size_t rows =
+      rewrapped ? wrapped.value_or((seen.hidden + before) / new_columns) : cut_rows;
   const std::size_t shown = std::min(rows, place.row);
-  seen.hidden = rewrapped ? (rows - shown) * new_columns : 0;
+  if (!rewrapped) {
+    seen.hidden = 0;
+  } else if (apart && shown < rows) {
+    // What is left of the head stays a line of its own, and the line's start may join it there.
+    seen.hidden += (*apart - std::min(*apart, shown)) * new_columns;
+  } else {
+    seen.hidden = (rows - shown) * new_columns;
+  }
   return shown;
 }
 
