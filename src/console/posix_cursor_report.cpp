@@ -101,10 +101,11 @@ std::size_t rows_above_after_resize(std::size_t before, std::size_t old_columns,
   const auto wrapped_to = [&](std::size_t width) -> std::optional<std::size_t> {
     std::size_t rows = width / new_columns;
     std::size_t column = width % new_columns;
-    // Where a row ends full, the cursor may wait at its last column for the next character.
-    if (width > 0 && column == 0 && place.column == new_columns - 1) {
+    // Where a row ends full, the cursor may wait at its end for the next character: reported at
+    // the row's last column, or past it.
+    if (width > 0 && column == 0 && place.column + 1 >= new_columns) {
       --rows;
-      column = new_columns - 1;
+      column = place.column;
     }
     if (place.column != column) return std::nullopt;
     return rows;
@@ -124,8 +125,7 @@ std::size_t rows_above_after_resize(std::size_t before, std::size_t old_columns,
   } else {
     rewrapped = seen.rewraps.value_or(rewrapped);
   }
-  const std::size_t rows =
-      rewrapped ? wrapped.value_or((seen.hidden + before) / new_columns) : cut_rows;
+  const std::size_t rows = rewrapped ? wrapped.value_or(before / new_columns) : cut_rows;
   const std::size_t shown = std::min(rows, place.row);
   if (!rewrapped) {
     seen.hidden = 0;

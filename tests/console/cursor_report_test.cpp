@@ -31,6 +31,7 @@ TEST(RowsAboveAfterResize, TellTheTerminalsApartByWhereTheCursorWent) {
       {"the moved head stays above the window", 65, 30, 25, {2, 15}, true, 30, 2, true, 30},
       {"a full row, the cursor after it", 60, 80, 30, {4, 0}, {}, 0, 2, true, 0},
       {"a full row, the cursor waiting at its end", 60, 80, 30, {3, 29}, {}, 0, 1, {}, 0},
+      {"a full row, the cursor waiting past its end", 90, 80, 30, {3, 30}, {}, 0, 2, true, 0},
       {"fits both, nothing seen yet", 40, 20, 40, {4, 0}, {}, 0, 1, {}, 0},
       {"fits both, seen to cut", 40, 20, 40, {4, 0}, false, 0, 2, false, 0},
       {"fits neither: cut narrower, then less so", 65, 80, 50, {1, 29}, {}, 0, 0, {}, 0},
