@@ -178,6 +178,7 @@ class LineEditor final : public LineSource {
   Prompt prompt_;
   std::wstring keys_;  // the characters of the key in hand, handed to the editor one by one
   int recalled_ = -1;  // how far back the last of a run of F8 presses found its line
+  // What the resizes so far have shown of the terminal.
   ResizeSeen resizes_;
 };
 
