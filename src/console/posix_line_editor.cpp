@@ -404,17 +404,26 @@ std::size_t LineEditor::columns() const {
 std::size_t LineEditor::rows_above_cursor(std::size_t before, std::size_t old_columns,
                                           bool& at_top) {
   if (old_columns == 0) return 0;
-  const std::size_t new_columns = columns();
+  std::size_t new_columns = columns();
   const std::string question = cursor_question();
   if (new_columns == old_columns || new_columns == 0 || question.empty()) {
     return before / old_columns;
   }
-  out_.echo(question);
-  out_.flush();
-  // Long enough for a terminal across a network; one that is silent costs no more than a moment.
-  const std::optional<CursorPlace> place =
-      await_cursor_answer(STDIN_FILENO, 200, [this](const std::string& key) { take_key(key); });
-  if (!place) return before / old_columns;
+  std::optional<CursorPlace> place;
+  // A window resized again before the answer came may have answered for either width: asked
+  // again, it answers for the last one.
+  for (int asked = 0; asked < 3; ++asked) {
+    out_.echo(question);
+    out_.flush();
+    // Long enough for a terminal across a network; a silent one costs no more than a moment.
+    place =
+        await_cursor_answer(STDIN_FILENO, 200, [this](const std::string& key) { take_key(key); });
+    if (!place) return before / old_columns;
+    el_resize(el_);
+    const std::size_t now = columns();
+    if (now == new_columns || now == 0) break;
+    new_columns = now;
+  }
   const std::size_t rows =
       rows_above_after_resize(before, old_columns, new_columns, *place, resizes_);
   at_top = rows == place->row;
