@@ -92,7 +92,7 @@ std::optional<CursorPlace> await_cursor_answer(
   }
 }
 
-std::size_t rows_above_after_resize(std::size_t before, std::size_t old_columns,
+std::size_t rows_above_after_resize(std::size_t before, std::size_t prompt, std::size_t old_columns,
                                     std::size_t new_columns, CursorPlace place, ResizeSeen& seen) {
   const std::size_t cut_rows = before / old_columns;
   const std::size_t cut_column = std::min(before % old_columns, new_columns - 1);
@@ -112,9 +112,16 @@ std::size_t rows_above_after_resize(std::size_t before, std::size_t old_columns,
   };
   // A head moved above the window comes back joined to the line or as a line of its own.
   std::optional<std::size_t> wrapped = wrapped_to(seen.hidden + before);
-  std::optional<std::size_t> apart;
-  if (!wrapped && seen.hidden > 0) apart = wrapped_to(before);
-  if (apart) wrapped = *apart + (seen.hidden + new_columns - 1) / new_columns;
+  std::optional<std::size_t> own;  // the line's own rows, when it stands apart from the head
+  if (!wrapped && seen.hidden > 0) own = wrapped_to(before);
+  // A blank at a row's end is not drawn, so a prompt whose last blank ended a row was left as a
+  // line of its own, without that blank.
+  if (!wrapped && !own && prompt > 0 && prompt % old_columns == 0 && before >= prompt) {
+    if (const auto rest = wrapped_to(before - prompt)) {
+      own = *rest + std::max<std::size_t>(1, (prompt - 1 + new_columns - 1) / new_columns);
+    }
+  }
+  if (own) wrapped = *own + (seen.hidden + new_columns - 1) / new_columns;
   const bool as_cut = place.column == cut_column;
   // An answer that fits one kind alone tells the kind; one that fits both goes by what an earlier
   // resize showed, and one that fits neither comes after two resizes at least: cut twice, the rows
@@ -129,9 +136,9 @@ std::size_t rows_above_after_resize(std::size_t before, std::size_t old_columns,
   const std::size_t shown = std::min(rows, place.row);
   if (!rewrapped) {
     seen.hidden = 0;
-  } else if (apart && shown < rows) {
+  } else if (own && shown < rows) {
     // What is left of the head stays a line of its own, and the line's start may join it there.
-    seen.hidden += (*apart - std::min(*apart, shown)) * new_columns;
+    seen.hidden += (*own - std::min(*own, shown)) * new_columns;
   } else {
     seen.hidden = (rows - shown) * new_columns;
   }

@@ -35,11 +35,12 @@ struct ResizeSeen {
 
 // How many rows the line's start stands above the cursor after a resize, in the window the
 // cursor now stands in, at most the rows above the cursor: `before` is the width of what was
-// drawn before the cursor, from the line's start at the window's left edge, `old_columns` wide;
+// drawn before the cursor, from the line's start at the window's left edge, `old_columns` wide,
+// the first `prompt` of it a prompt that ends in a blank (0 for one that does not);
 // the window is now `new_columns` wide and its terminal reported the cursor at `place`. A
 // terminal that wraps its lines again puts the cursor where `before` ends in the new width, one
 // that cuts them keeps its row; an answer that fits both goes by what an earlier resize showed.
-std::size_t rows_above_after_resize(std::size_t before, std::size_t old_columns,
+std::size_t rows_above_after_resize(std::size_t before, std::size_t prompt, std::size_t old_columns,
                                     std::size_t new_columns, CursorPlace place, ResizeSeen& seen);
 
 }  // namespace console

@@ -101,6 +101,7 @@ struct Prompt {
   std::string text;
   std::string trailing;  // controls after the last character: the colour of the typed text
   std::size_t width = 0;
+  bool ends_blank = false;
 };
 
 // Controls go in literals before the character they stand before (the colour where the row
@@ -129,6 +130,7 @@ Prompt prompt_for(const Row& row) {
   Prompt prompt;
   prompt.width = cells.size();
   if (cells.empty()) return prompt;
+  prompt.ends_blank = cells.back().second == " ";
   prompt.trailing = pending;
   if (!prompt.trailing.empty()) cells.back().first += mark;
   for (const auto& [before, character] : cells) {
@@ -424,8 +426,8 @@ std::size_t LineEditor::rows_above_cursor(std::size_t before, std::size_t old_co
     if (now == new_columns || now == 0) break;
     new_columns = now;
   }
-  const std::size_t rows =
-      rows_above_after_resize(before, old_columns, new_columns, *place, resizes_);
+  const std::size_t rows = rows_above_after_resize(before, prompt_.ends_blank ? prompt_.width : 0,
+                                                   old_columns, new_columns, *place, resizes_);
   at_top = rows == place->row;
   return rows;
 }
