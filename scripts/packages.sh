@@ -14,8 +14,9 @@ install_missing() {
 }
 
 build_packages=(cmake ninja-build g++ pkg-config libncurses-dev libedit-dev)
-# The libraries of the tests and of their pseudo-terminal.
-test_library_packages=(libgtest-dev libvterm-dev)
+# The libraries of the tests and of their pseudo-terminal, and tmux, a terminal that wraps its
+# lines again on a resize.
+test_library_packages=(libgtest-dev libvterm-dev tmux)
 # The Debian package: the icons rendered, and cpack's tools for the dependencies of the
 # executable (dpkg-shlibdeps, which finds the executable with file).
 deb_packages=(librsvg2-bin dpkg-dev file)

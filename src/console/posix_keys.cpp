@@ -210,11 +210,12 @@ WrittenMode keypad_transmit_mode(int fd) {
   return {fd, std::move(set), std::move(end)};
 }
 
-bool read_key(int fd, std::string& key, const std::function<void()>& interrupted) {
+bool read_key(int fd, std::string& key, const std::function<bool()>& interrupted) {
   key.clear();
   if (!left_over_byte(key)) {
-    unsigned char c = 0;
-    if (!read_byte(fd, c, interrupted)) return false;
+    const int c = read_byte(fd, interrupted);
+    if (c == input_ended) return false;
+    if (c == no_byte) return true;
     key.push_back(static_cast<char>(c));
   }
   if (key[0] == '\x1b') {

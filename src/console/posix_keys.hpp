@@ -36,8 +36,9 @@ Key key_of(std::string_view key);
 // a known one, the longest known one wins, and one that is not known ends as ECMA-48 shapes it
 // (ESC [ parameters and a final byte, ESC O x, ESC x); a UTF-8 character is read whole.
 // `interrupted` is called before the wait and after every signal that ends it; then the wait goes
-// on. False at the end of the input or on an error.
-bool read_key(int fd, std::string& key, const std::function<void()>& interrupted = {});
+// on, unless it returns true: then the read ends at once with no key. False at the end of the
+// input or on an error.
+bool read_key(int fd, std::string& key, const std::function<bool()>& interrupted = {});
 
 // The keypad's transmit mode, in which the keys send what the terminal's entry describes, as
 // written to the terminal on `fd`; none when the entry cannot set it and end it.

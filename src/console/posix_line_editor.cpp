@@ -10,12 +10,14 @@
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "console/line_source.hpp"
+#include "console/posix_cursor_report.hpp"
 #include "console/posix_keys.hpp"
 #include "console/posix_own_modes.hpp"
 #include "console/posix_terminal.hpp"
@@ -89,6 +91,7 @@ struct Prompt {
   std::string text;
   std::string trailing;  // controls after the last character: the colour of the typed text
   std::size_t width = 0;
+  bool ends_blank = false;
 };
 
 // Controls go in literals before the character they stand before (the colour where the row
@@ -117,6 +120,7 @@ Prompt prompt_for(const Row& row) {
   Prompt prompt;
   prompt.width = cells.size();
   if (cells.empty()) return prompt;
+  prompt.ends_blank = cells.back().second == " ";
   prompt.trailing = pending;
   if (!prompt.trailing.empty()) cells.back().first += mark;
   for (const auto& [before, character] : cells) {
@@ -151,10 +155,13 @@ class LineEditor final : public LineSource {
   void drawn(std::string_view bytes);
   int next_character(wchar_t& character);
   bool next_key();
-  void after_signal();
+  bool take_key(const std::string& key);
+  bool after_signal();
   unsigned char recall_by_prefix();
   void replace_line_keeping_cursor(const char* text);
-  std::size_t rows_above_cursor() const;
+  std::size_t columns() const;
+  std::size_t width_before_cursor() const;
+  std::size_t rows_above_cursor(std::size_t before, std::size_t old_columns, bool& at_top);
 
   Output& out_;
   EditLine* el_ = nullptr;
@@ -164,6 +171,7 @@ class LineEditor final : public LineSource {
   std::wstring keys_;   // the characters of the key in hand, handed to the editor one by one
   int recalled_ = -1;   // how far back the last of a run of F8 presses found its line
   WrittenMode keypad_;  // set only while a line is edited: others get the keypad as they had it
+  ResizeSeen resizes_;  // what the resizes so far have shown of the terminal
 };
 
 LineEditor& LineEditor::of(EditLine* el) {
@@ -232,6 +240,7 @@ LineSource::Line LineEditor::read_line(std::string& line) {
   // The editor draws the row the dialogue has begun, from its start: the held part is taken out
   // of the output, and the cursor goes back over a part already shown.
   prompt_ = prompt_for(out_.row());
+  resizes_.hidden = 0;
   if (prompt_.width > 0 && out_.take_row()) out_.echo("\r");
   int count = 0;
   const char* text = nullptr;
@@ -287,15 +296,21 @@ int LineEditor::next_character(wchar_t& character) {
   return 1;
 }
 
-// Reads keys until one the editor takes; everything drawn so far goes out before each read.
+// Reads keys until one the editor takes, or keys were typed while a redraw waited for the
+// terminal; everything drawn so far goes out before each read.
 bool LineEditor::next_key() {
   std::string key;
-  Key what = Key::other;
   do {
     out_.flush();
-    if (!read_key(STDIN_FILENO, key, [this] { after_signal(); })) return false;
-    what = key_of(key);
-  } while (what == Key::other);
+    if (!read_key(STDIN_FILENO, key, [this] { return after_signal(); })) return false;
+  } while (!key.empty() && !take_key(key));
+  return true;
+}
+
+// Hands the characters of `key` to the editor; false when it takes none.
+bool LineEditor::take_key(const std::string& key) {
+  const Key what = key_of(key);
+  if (what == Key::other) return false;
   if (what != Key::f8) recalled_ = -1;
   if (what != Key::text) {
     keys_.push_back(code_of(what));
@@ -352,27 +367,73 @@ void LineEditor::replace_line_keeping_cursor(const char* text) {
 }
 
 // After a stop the shell has had the terminal, and after a resize the editor's idea of where
-// the line stands is stale: the line is drawn again in full from where it begins.
-void LineEditor::after_signal() {
+// the line stands is stale: the line is drawn again in full from where it begins. True when keys
+// were typed meanwhile: they come after the redraw.
+bool LineEditor::after_signal() {
   const bool continued = OwnModes::continued();
   const bool resized = OwnModes::resized();
-  if (!continued && !resized) return;
+  if (!continued && !resized) return false;
+  const std::size_t before = width_before_cursor();
+  const std::size_t old_columns = columns();
+  if (resized) el_resize(el_);
+  bool at_top = false;
   std::string back = "\r";
   const std::string up = capability("cuu1");
-  for (std::size_t row = rows_above_cursor(); row > 0; --row) back += up;
+  for (std::size_t row = rows_above_cursor(before, old_columns, at_top); row > 0; --row) back += up;
+  // Some terminals move the whole window into their scrollback when it is cleared from its top
+  // left corner, and bring it back with a later widening: the first row is cleared alone.
+  if (at_top) back += capability("el") + capability("cud1");
   back += capability("ed");
+  if (at_top) back += up;
   out_.echo(back);
-  if (resized) el_resize(el_);
   el_set(el_, EL_REFRESH);
   out_.flush();  // the read goes on at once: the line shows before the next key
+  return !keys_.empty();
 }
 
-// How many rows the prompt and the text before the cursor fill above the cursor's row, counted
-// in the width the editor has drawn them in.
-std::size_t LineEditor::rows_above_cursor() const {
+// The window's width as the editor knows it: the one it has drawn in until el_resize.
+std::size_t LineEditor::columns() const {
   int columns = 0;
   el_get(el_, EL_GETTC, "co", &columns);
-  if (columns <= 0) return 0;
+  return columns > 0 ? static_cast<std::size_t>(columns) : 0;
+}
+
+// How many rows the prompt and the text before the cursor fill above the cursor's row, `before`
+// wide and drawn `old_columns` wide. If the window's width has changed since, the terminal has
+// cut the rows or wrapped the line again, which its answer to where the cursor now stands tells
+// apart; a terminal that does not answer is taken to cut. `at_top` tells whether the line then
+// starts at the window's first row, as far as the terminal's answer shows.
+std::size_t LineEditor::rows_above_cursor(std::size_t before, std::size_t old_columns,
+                                          bool& at_top) {
+  if (old_columns == 0) return 0;
+  std::size_t new_columns = columns();
+  const std::string question = cursor_question();
+  if (new_columns == old_columns || new_columns == 0 || question.empty()) {
+    return before / old_columns;
+  }
+  std::optional<CursorPlace> place;
+  // A window resized again before the answer came may have answered for either width: asked
+  // again, it answers for the last one.
+  for (int asked = 0; asked < 3; ++asked) {
+    out_.echo(question);
+    out_.flush();
+    // Long enough for a terminal across a network; a silent one costs no more than a moment.
+    place =
+        await_cursor_answer(STDIN_FILENO, 200, [this](const std::string& key) { take_key(key); });
+    if (!place) return before / old_columns;
+    el_resize(el_);
+    const std::size_t now = columns();
+    if (now == new_columns || now == 0) break;
+    new_columns = now;
+  }
+  const std::size_t rows = rows_above_after_resize(before, prompt_.ends_blank ? prompt_.width : 0,
+                                                   old_columns, new_columns, *place, resizes_);
+  at_top = rows == place->row;
+  return rows;
+}
+
+// The width of the prompt and the text before the cursor.
+std::size_t LineEditor::width_before_cursor() const {
   const LineInfoW* line = el_wline(el_);
   std::size_t width = prompt_.width;
   for (const wchar_t* c = line->buffer; c < line->cursor; ++c) {
@@ -383,7 +444,7 @@ std::size_t LineEditor::rows_above_cursor() const {
       width += w > 0 ? static_cast<std::size_t>(w) : 2;  // a control shows as ^X
     }
   }
-  return width / static_cast<std::size_t>(columns);
+  return width;
 }
 
 }  // namespace

@@ -130,7 +130,7 @@ bool OwnModes::resized() {
   return take(was_resized);
 }
 
-bool read_byte(int fd, unsigned char& c, const std::function<void()>& interrupted) {
+int read_byte(int fd, const std::function<bool()>& interrupted) {
   // The signals the reader wants to hear of are let in only while it waits, so that one that
   // comes just before the wait still ends it.
   sigset_t told;
@@ -139,14 +139,18 @@ bool read_byte(int fd, unsigned char& c, const std::function<void()>& interrupte
   sigset_t waiting;
   for (;;) {
     sigprocmask(SIG_BLOCK, &told, &waiting);
-    if (interrupted) interrupted();
+    if (interrupted && interrupted()) {
+      sigprocmask(SIG_SETMASK, &waiting, nullptr);
+      return no_byte;
+    }
     pollfd p{fd, POLLIN, 0};
     const int ready = ppoll(&p, 1, nullptr, &waiting);
     sigprocmask(SIG_SETMASK, &waiting, nullptr);
     if (ready < 0 && errno == EINTR) continue;
+    unsigned char c = 0;
     const ssize_t n = ready < 0 ? -1 : ::read(fd, &c, 1);
-    if (n == 1) return true;
-    if (n == 0 || errno != EINTR) return false;
+    if (n == 1) return c;
+    if (n == 0 || errno != EINTR) return input_ended;
   }
 }
 

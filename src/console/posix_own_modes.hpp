@@ -34,9 +34,12 @@ class OwnModes {
   bool held_ = false;
 };
 
-// Reads one byte from `fd`, waiting as long as it takes. `interrupted` is called before the wait
-// and after every signal that ends it; then the wait goes on. False at the end of the input or on
+// Reads one byte from `fd`, waiting as long as it takes, and returns it (0-255). `interrupted`
+// is called before the wait and after every signal that ends it; then the wait goes on, unless it
+// returns true: then the read returns no_byte at once. input_ended at the end of the input or on
 // an error.
-bool read_byte(int fd, unsigned char& c, const std::function<void()>& interrupted);
+constexpr int input_ended = -1;
+constexpr int no_byte = -2;
+int read_byte(int fd, const std::function<bool()>& interrupted);
 
 }  // namespace console

@@ -384,14 +384,21 @@ TEST(LineEditing, AResizeKeepsTheLineAndShowsItAgain) {
   start_addition(t);
   t.type("1234");
   ASSERT_TRUE(t.wait_for_row(1, "Podaj pierwszy skladnik: 1234"));
+  // A key typed before the terminal has told where its cursor went comes after the redraw.
+  t.hold_answers(true);
+  const std::size_t drawn = t.raw().size();
   t.resize(30, 20);
-  ASSERT_TRUE(t.wait_for_row(2, "nik: 1234")) << t.screen();
-  EXPECT_EQ(t.row(1), "Podaj pierwszy sklad");
+  ASSERT_TRUE(t.wait_until([&] { return t.raw().find("\x1b[6n", drawn) != std::string::npos; }));
   t.type("5");
-  ASSERT_TRUE(t.wait_for_row(2, "nik: 12345"));
+  t.hold_answers(false);
+  ASSERT_TRUE(t.wait_for_row(2, "nik: 12345")) << t.screen();
+  EXPECT_EQ(t.row(1), "Podaj pierwszy sklad");
+  // No answer in time: the line is drawn again all the same, and the late answer reaches nothing.
+  t.hold_answers(true);
   t.resize(30, 80);
   ASSERT_TRUE(t.wait_for_row(1, "Podaj pierwszy skladnik: 12345"));
   EXPECT_TRUE(t.wait_until([&] { return t.row(2).empty(); }));
+  t.hold_answers(false);
   t.type("\n0\n");
   EXPECT_TRUE(t.wait_for("Suma wynosi 12345.000000"));
 }

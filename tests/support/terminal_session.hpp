@@ -63,6 +63,9 @@ class TerminalSession {
   // the longest time that actually passed between two parts.
   std::chrono::milliseconds type_apart(std::initializer_list<std::string_view> parts,
                                        std::chrono::milliseconds apart);
+  // While held, what the terminal answers waits, as from a terminal far away or a silent one; let
+  // go, it is sent.
+  void hold_answers(bool held);
   void signal(int sig);
   // A new window size, as when the user resizes the terminal's window; the terminal tells the
   // program's process group with SIGWINCH.
@@ -107,6 +110,8 @@ class TerminalSession {
   std::size_t answered_from_ = 0;  // the size of raw_ when the last keys went in
   std::chrono::steady_clock::time_point quiet_until_;      // nothing to read before this
   std::vector<std::pair<std::size_t, Arrival>> arrivals_;  // where each read ended, and when
+  std::string answers_;
+  bool answers_held_ = false;
 };
 
 // A run typed at a shell in the terminal as `liczydlak <answers >out`: its exit status (-1 when

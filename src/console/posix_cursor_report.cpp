@@ -1,0 +1,148 @@
+#include "console/posix_cursor_report.hpp"
+
+#include <poll.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+
+#include "console/posix_keys.hpp"
+#include "console/posix_terminal.hpp"
+
+namespace console {
+
+namespace {
+
+// The answer's format as terminfo writes it (u6): characters as they come, %i (the numbers count
+// from 1), %p1 or %p2 (which number comes next: the row, the column) and %d (a number). Other
+// formats are not taken.
+bool known_format(const std::string& format) {
+  for (std::size_t i = format.find('%'); i != std::string::npos; i = format.find('%', i + 1)) {
+    const char directive = i + 1 < format.size() ? format[i + 1] : '\0';
+    if (directive == 'p' && i + 2 < format.size() &&
+        (format[i + 2] == '1' || format[i + 2] == '2')) {
+      i += 2;
+    } else if (directive == 'i' || directive == 'd') {
+      ++i;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string cursor_question() {
+  const std::string answer = capability("u6");
+  if (!answer.starts_with("\x1b[") || !known_format(answer)) return {};
+  return capability("u7");
+}
+
+std::optional<CursorPlace> cursor_answer(const std::string& key) {
+  const std::string format = capability("u6");
+  if (!known_format(format)) return std::nullopt;
+  std::size_t numbers[2] = {0, 0};
+  std::size_t next = 0;
+  bool from_one = false;
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    if (format[i] != '%') {
+      if (at >= key.size() || key[at] != format[i]) return std::nullopt;
+      ++at;
+    } else if (format[i + 1] == 'i') {
+      from_one = true;
+      ++i;
+    } else if (format[i + 1] == 'p') {
+      next = format[i + 2] == '2' ? 1 : 0;
+      i += 2;
+    } else {
+      const std::size_t start = at;
+      std::size_t n = 0;
+      for (; at < key.size() && std::isdigit(static_cast<unsigned char>(key[at])); ++at) {
+        n = n * 10 + static_cast<std::size_t>(key[at] - '0');
+      }
+      if (at == start || next > 1) return std::nullopt;
+      numbers[next++] = n;
+      ++i;
+    }
+  }
+  if (at != key.size() || next != 2) return std::nullopt;
+  if (from_one && (numbers[0] == 0 || numbers[1] == 0)) return std::nullopt;
+  const std::size_t base = from_one ? 1 : 0;
+  return CursorPlace{numbers[0] - base, numbers[1] - base};
+}
+
+std::optional<CursorPlace> await_cursor_answer(
+    int fd, int ms, const std::function<void(const std::string&)>& typed) {
+  using clock = std::chrono::steady_clock;
+  const auto deadline = clock::now() + std::chrono::milliseconds(ms);
+  std::string key;
+  for (;;) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now()).count();
+    if (left <= 0) return std::nullopt;
+    pollfd p{fd, POLLIN, 0};
+    const int ready = ::poll(&p, 1, static_cast<int>(left));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready != 1 || !read_key(fd, key)) return std::nullopt;
+    if (const auto place = cursor_answer(key)) return place;
+    typed(key);
+  }
+}
+
+std::size_t rows_above_after_resize(std::size_t before, std::size_t prompt, std::size_t old_columns,
+                                    std::size_t new_columns, CursorPlace place, ResizeSeen& seen) {
+  const std::size_t cut_rows = before / old_columns;
+  const std::size_t cut_column = std::min(before % old_columns, new_columns - 1);
+  // The rows above the cursor if the terminal wrapped `width` again and the cursor went where
+  // that ends; nothing if it went elsewhere.
+  const auto wrapped_to = [&](std::size_t width) -> std::optional<std::size_t> {
+    std::size_t rows = width / new_columns;
+    std::size_t column = width % new_columns;
+    // Where a row ends full, the cursor may wait at its end for the next character: reported at
+    // the row's last column, or past it.
+    if (width > 0 && column == 0 && place.column + 1 >= new_columns) {
+      --rows;
+      column = place.column;
+    }
+    if (place.column != column) return std::nullopt;
+    return rows;
+  };
+  // A head moved above the window comes back joined to the line or as a line of its own.
+  std::optional<std::size_t> wrapped = wrapped_to(seen.hidden + before);
+  std::optional<std::size_t> own;  // the line's own rows, when it stands apart from the head
+  if (!wrapped && seen.hidden > 0) own = wrapped_to(before);
+  // A blank at a row's end is not drawn, so a prompt whose last blank ended a row was left as a
+  // line of its own, without that blank.
+  if (!wrapped && !own && prompt > 0 && prompt % old_columns == 0 && before >= prompt) {
+    if (const auto rest = wrapped_to(before - prompt)) {
+      own = *rest + std::max<std::size_t>(1, (prompt - 1 + new_columns - 1) / new_columns);
+    }
+  }
+  if (own) wrapped = *own + (seen.hidden + new_columns - 1) / new_columns;
+  const bool as_cut = place.column == cut_column;
+  // An answer that fits one kind alone tells the kind; one that fits both goes by what an earlier
+  // resize showed, and one that fits neither comes after two resizes at least: cut twice, the rows
+  // are kept.
+  bool rewrapped = wrapped.has_value();
+  if (rewrapped != as_cut) {
+    seen.rewraps = rewrapped;
+  } else {
+    rewrapped = seen.rewraps.value_or(rewrapped);
+  }
+  const std::size_t rows = rewrapped ? wrapped.value_or(before / new_columns) : cut_rows;
+  const std::size_t shown = std::min(rows, place.row);
+  if (!rewrapped) {
+    seen.hidden = 0;
+  } else if (own && shown < rows) {
+    // What is left of the head stays a line of its own, and the line's start may join it there.
+    seen.hidden += (*own - std::min(*own, shown)) * new_columns;
+  } else {
+    seen.hidden = (rows - shown) * new_columns;
+  }
+  return shown;
+}
+
+}  // namespace console

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace console {
+
+// A place in the window, counted from 0 at its top left corner.
+struct CursorPlace {
+  std::size_t row = 0;
+  std::size_t column = 0;
+};
+
+// The terminal's question for where its cursor stands (terminfo u7), or "" when its entry has
+// none or its answer (u6) is not an escape sequence that the key reader takes whole.
+std::string cursor_question();
+
+// The place that `key` reports, when it is the terminal's answer to that question.
+std::optional<CursorPlace> cursor_answer(const std::string& key);
+
+// Reads keys from `fd` until the answer comes, at most `ms` milliseconds; every other key read
+// meanwhile goes to `typed`, in order. Nothing when no answer came in time.
+std::optional<CursorPlace> await_cursor_answer(
+    int fd, int ms, const std::function<void(const std::string&)>& typed);
+
+// What resizes have shown of the terminal, for the next one.
+struct ResizeSeen {
+  std::optional<bool> rewraps;  // whether it wraps its lines again in the new width
+  // The width of what a resize moved above the window's top, out of a redraw's reach, and that
+  // stands in the line as wrapped before the line's start: the head of the copy drawn before.
+  std::size_t hidden = 0;
+};
+
+// How many rows the line's start stands above the cursor after a resize, in the window the
+// cursor now stands in, at most the rows above the cursor: `before` is the width of what was
+// drawn before the cursor, from the line's start at the window's left edge, `old_columns` wide,
+// the first `prompt` of it a prompt that ends in a blank (0 for one that does not);
+// the window is now `new_columns` wide and its terminal reported the cursor at `place`. A
+// terminal that wraps its lines again puts the cursor where `before` ends in the new width, one
+// that cuts them keeps its row; an answer that fits both goes by what an earlier resize showed.
+std::size_t rows_above_after_resize(std::size_t before, std::size_t prompt, std::size_t old_columns,
+                                    std::size_t new_columns, CursorPlace place, ResizeSeen& seen);
+
+}  // namespace console

@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "console/posix_cursor_report.hpp"
+
+namespace {
+
+using console::CursorPlace;
+using console::ResizeSeen;
+
+// A prompt 25 wide and 40 digits with the cursor after them, unless told otherwise; the prompt's
+// width is given where its last blank ends a row.
+TEST(RowsAboveAfterResize, TellTheTerminalsApartByWhereTheCursorWent) {
+  struct {
+    const char* what;
+    std::size_t before, prompt, old_columns, new_columns;
+    CursorPlace place;
+    std::optional<bool> rewraps;  // what an earlier resize showed
+    std::size_t hidden;
+    std::size_t rows;  // expected
+    std::optional<bool> rewraps_after;
+    std::size_t hidden_after;
+  } const cases[] = {
+      {"narrower, wrapped again", 65, 0, 80, 30, {3, 5}, {}, 0, 2, true, 0},
+      {"narrower, cut", 65, 0, 80, 30, {1, 29}, {}, 0, 0, false, 0},
+      {"wider, wrapped again", 65, 0, 30, 80, {1, 65}, {}, 0, 0, true, 0},
+      {"wider, cut", 65, 0, 30, 80, {3, 5}, {}, 0, 2, false, 0},
+      {"the start moved above the window", 65, 0, 80, 30, {1, 5}, {}, 0, 1, true, 30},
+      {"the head back, joined to the line", 65, 0, 30, 80, {2, 45}, true, 60, 1, true, 0},
+      {"the head back as a line of its own", 65, 0, 30, 80, {2, 65}, true, 60, 1, true, 0},
+      {"the head stays above the window", 65, 0, 30, 25, {2, 15}, true, 30, 2, true, 30},
+      {"a full row, the cursor after it", 60, 0, 80, 30, {4, 0}, {}, 0, 2, true, 0},
+      {"a full row, the cursor waiting at its end", 60, 0, 80, 30, {3, 29}, {}, 0, 1, {}, 0},
+      {"a full row, the cursor waiting past its end", 90, 0, 80, 30, {3, 30}, {}, 0, 2, true, 0},
+      {"the prompt's blank ended a row", 65, 25, 25, 40, {2, 40}, true, 25, 2, true, 0},
+      {"fits both, nothing seen yet", 40, 0, 20, 40, {4, 0}, {}, 0, 1, {}, 0},
+      {"fits both, seen to cut", 40, 0, 20, 40, {4, 0}, false, 0, 2, false, 0},
+      {"fits neither: cut narrower, then less so", 65, 0, 80, 50, {1, 29}, {}, 0, 0, {}, 0},
+  };
+  for (const auto& c : cases) {
+    ResizeSeen seen{c.rewraps, c.hidden};
+    EXPECT_EQ(console::rows_above_after_resize(c.before, c.prompt, c.old_columns, c.new_columns,
+                                               c.place, seen),
+              c.rows)
+        << c.what;
+    EXPECT_EQ(seen.rewraps, c.rewraps_after) << c.what;
+    EXPECT_EQ(seen.hidden, c.hidden_after) << c.what;
+  }
+}
+
+}  // namespace

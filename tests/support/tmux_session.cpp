@@ -1,0 +1,103 @@
+#include "tmux_session.hpp"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "pipe_run.hpp"
+
+extern char** environ;
+
+namespace support {
+
+namespace {
+
+// Whatever tmux reports is short: it is read whole once tmux has ended.
+std::string run(const std::vector<std::string>& arguments) {
+  int out[2];
+  if (pipe2(out, O_CLOEXEC) != 0) return {};  // the server that tmux starts keeps no end open
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  std::vector<char*> argv;
+  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  std::string output = failed == 0 ? read_to_end(out[0], 10) : "";
+  close(out[0]);
+  if (failed == 0) waitpid(pid, nullptr, 0);
+  return output;
+}
+
+}  // namespace
+
+TmuxSession::TmuxSession(int rows, int columns) {
+  std::string base = (std::filesystem::temp_directory_path() / "liczydlak-tmux-XXXXXX").string();
+  if (mkdtemp(base.data()) == nullptr) return;
+  directory_ = base;
+  const std::string command = "exec '" + calculator_path() + "'";
+  tmux({"new-session", "-d", "-x", std::to_string(columns), "-y", std::to_string(rows), command});
+  // What the program writes, byte for byte, to tell its redraws from tmux's own.
+  tmux({"pipe-pane", "-o", "cat >>'" + directory_ + "/raw'"});
+  started_ = !tmux({"list-panes", "-F", "#{pane_pid}"}).empty();
+}
+
+TmuxSession::~TmuxSession() {
+  if (directory_.empty()) return;
+  tmux({"kill-server"});
+  std::filesystem::remove_all(directory_);
+}
+
+std::string TmuxSession::tmux(const std::vector<std::string>& arguments) const {
+  std::vector<std::string> line = {"tmux", "-S", directory_ + "/socket", "-f", "/dev/null"};
+  line.insert(line.end(), arguments.begin(), arguments.end());
+  return run(line);
+}
+
+void TmuxSession::type(std::string_view keys) {
+  tmux({"send-keys", "-l", std::string(keys)});
+}
+
+void TmuxSession::resize(int rows, int columns) {
+  tmux({"resize-window", "-x", std::to_string(columns), "-y", std::to_string(rows)});
+}
+
+std::string TmuxSession::screen() const {
+  return tmux({"capture-pane", "-p"});
+}
+
+int TmuxSession::cursor_row() const {
+  return std::atoi(tmux({"display-message", "-p", "#{cursor_y}"}).c_str());
+}
+
+int TmuxSession::cursor_column() const {
+  return std::atoi(tmux({"display-message", "-p", "#{cursor_x}"}).c_str());
+}
+
+std::string TmuxSession::raw() const {
+  std::stringstream written;
+  written << std::ifstream(directory_ + "/raw").rdbuf();
+  return written.str();
+}
+
+bool TmuxSession::wait_until(const std::function<bool()>& done, double seconds) const {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+}  // namespace support
