@@ -13,11 +13,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 #include "console/line_source.hpp"
 #include "console/posix_cursor_report.hpp"
+#include "console/posix_editor_prompt.hpp"
 #include "console/posix_keys.hpp"
 #include "console/posix_own_modes.hpp"
 #include "console/posix_terminal.hpp"
@@ -80,54 +79,6 @@ unsigned char end_or_delete(EditLine* el, int) {
   el_cursor(el, 1);
   el_wdeletestr(el, 1);
   return CC_REFRESH;
-}
-
-// Stands in the prompt where controls have to follow its last character; replaced on the way out.
-constexpr std::string_view mark = "\x1b_\x1b\\";
-constexpr char literal = '\1';
-
-// The row as the editor's prompt, so that every redraw shows it as the program wrote it.
-struct Prompt {
-  std::string text;
-  std::string trailing;  // controls after the last character: the colour of the typed text
-  std::size_t width = 0;
-  bool ends_blank = false;
-};
-
-// Controls go in literals before the character they stand before (the colour where the row
-// begins before the first one); a literal at the very end would be dropped, so the trailing ones
-// are marked. Tabs become blanks up to the next stop, as the editor counts tabs as no width.
-Prompt prompt_for(const Row& row) {
-  std::vector<std::pair<std::string, std::string>> cells;  // controls before, the character
-  std::string pending = row.attribute;
-  auto control = row.controls.begin();
-  for (std::size_t i = 0; i < row.text.size();) {
-    if (control != row.controls.end() && control->first == i) {
-      pending.append(row.text, i, control->second);
-      i += control->second;
-      ++control;
-    } else if (row.text[i] == '\t') {
-      do {
-        cells.emplace_back(std::exchange(pending, {}), " ");
-      } while (cells.size() % 8 != 0);
-      ++i;
-    } else {
-      const std::size_t n = utf8_length(static_cast<unsigned char>(row.text[i]));
-      cells.emplace_back(std::exchange(pending, {}), row.text.substr(i, n));
-      i += n;
-    }
-  }
-  Prompt prompt;
-  prompt.width = cells.size();
-  if (cells.empty()) return prompt;
-  prompt.ends_blank = cells.back().second == " ";
-  prompt.trailing = pending;
-  if (!prompt.trailing.empty()) cells.back().first += mark;
-  for (const auto& [before, character] : cells) {
-    if (!before.empty()) prompt.text += literal + before + literal;
-    prompt.text += character;
-  }
-  return prompt;
 }
 
 // libedit drops a letter it cannot decode, which would change a typed number, so letters are
@@ -201,7 +152,7 @@ bool LineEditor::set_up() {
   el_set(el_, EL_EDITOR, "emacs");
   el_set(el_, EL_HIST, history, history_);
   el_set(
-      el_, EL_PROMPT_ESC, +[](EditLine* el) { return of(el).prompt_.text.data(); }, literal);
+      el_, EL_PROMPT_ESC, +[](EditLine* el) { return of(el).prompt_.text.data(); }, prompt_literal);
   el_set(
       el_, EL_GETCFN, +[](EditLine* el, wchar_t* c) { return of(el).next_character(*c); });
   // Wide names: the editor keeps these pointers, and would never free copies of narrow ones.
@@ -273,18 +224,7 @@ LineSource::Line LineEditor::read_line(std::string& line) {
 }
 
 void LineEditor::drawn(std::string_view bytes) {
-  std::string text(bytes);
-  // The editor pads its terminal's delays with NUL characters, which no terminal of today needs;
-  // a NUL is never part of what it shows (a typed one shows as ^@).
-  std::erase(text, '\0');
-  for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at)) {
-    text.erase(at, mark.size());
-    if (at < text.size()) at += utf8_length(static_cast<unsigned char>(text[at]));
-    at = std::min(at, text.size());
-    text.insert(at, prompt_.trailing);
-    at += prompt_.trailing.size();
-  }
-  out_.echo(text);
+  out_.echo(as_drawn(std::string(bytes), prompt_));
 }
 
 int LineEditor::next_character(wchar_t& character) {
