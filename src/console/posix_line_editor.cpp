@@ -4,6 +4,7 @@
 // itself, so that every key is taken whole and nothing else is drawn in the window.
 #include <histedit.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -248,6 +249,10 @@ void LineEditor::ask_where_line_starts() {
   start_row_.reset();
   const std::string question = cursor_question();
   if (unanswered_ || question.empty()) return;
+  // Not over keys typed ahead: they are read only as far as the line takes them, and what
+  // follows the last line is the shell's.
+  pollfd typed{STDIN_FILENO, POLLIN, 0};
+  if (::poll(&typed, 1, 0) != 0) return;
   out_.echo(question);
   out_.flush();
   const auto place =
