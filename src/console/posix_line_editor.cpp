@@ -137,6 +137,7 @@ class LineEditor final : public LineSource {
   std::size_t start_rows_ = 0;
   std::size_t widest_ = 0;
   bool unanswered_ = false;  // the terminal did not tell where its cursor stands
+  bool ask_start_ = false;   // the line's start is asked for before the first key is read
 };
 
 LineEditor& LineEditor::of(EditLine* el) {
@@ -218,7 +219,8 @@ LineSource::Line LineEditor::read_line(std::string& line) {
     // before the next screen must not leave the shell a keypad in transmit mode.
     OwnModes modes(STDIN_FILENO, keypad_);
     out_.echo(keypad_.set);
-    ask_where_line_starts();
+    start_row_.reset();
+    ask_start_ = true;
     text = el_gets(el_, &count);
     ended = text == nullptr || count <= 0;
     if (ended) out_.echo("\n");  // the shell's prompt comes on a row of its own
@@ -244,9 +246,10 @@ void LineEditor::drawn(std::string_view bytes) {
 }
 
 // A terminal that wraps its lines again may leave the cursor on its row at a resize, which tells
-// it from one that cuts only by the row it stood on before: the line's first row is asked for.
+// it from one that cuts only by the row it stood on before: the line's first row is asked for,
+// with the prompt, so that the screen and the prompt still leave in one write.
 void LineEditor::ask_where_line_starts() {
-  start_row_.reset();
+  ask_start_ = false;
   const std::string question = cursor_question();
   if (unanswered_ || question.empty()) return;
   // Not over keys typed ahead: they are read only as far as the line takes them, and what
@@ -259,9 +262,11 @@ void LineEditor::ask_where_line_starts() {
       await_cursor_answer(STDIN_FILENO, 200, [this](const std::string& key) { take_key(key); });
   unanswered_ = !place;
   if (!place) return;
-  start_row_ = place->row;
+  const std::size_t rows = columns() > 0 ? width_before_cursor() / columns() : 0;
+  if (rows > place->row) return;
+  start_row_ = place->row - rows;
   start_rows_ = window_rows();
-  widest_ = prompt_.width;
+  widest_ = line_width();
 }
 
 // The cursor's row, `before` into the line drawn `old_columns` wide, where the line's start is
@@ -289,6 +294,7 @@ int LineEditor::next_character(wchar_t& character) {
 // terminal; everything drawn so far goes out before each read.
 bool LineEditor::next_key() {
   std::string key;
+  if (ask_start_) ask_where_line_starts();
   do {
     out_.flush();
     if (!read_key(STDIN_FILENO, key, [this] { return after_signal(); })) return false;
