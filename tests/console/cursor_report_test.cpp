@@ -49,4 +49,50 @@ TEST(RowsAboveAfterResize, TellTheTerminalsApartByWhereTheCursorWent) {
   }
 }
 
+// A terminal that wraps its lines again but leaves the cursor on its row of the line, at its
+// column, answers as one that cuts; it shows itself by a row that a change of width alone moved.
+// As measured: the prompt 34 wide ending in a blank, 40 digits, the cursor after them.
+TEST(RowsAboveAfterResize, TellATerminalThatLeavesTheCursorOnItsRowByTheRowItMoved) {
+  struct {
+    const char* what;
+    std::size_t before, old_columns, new_columns;
+    CursorPlace place;
+    std::size_t row_before;
+    bool seen_before;  // an earlier resize showed it
+    std::size_t rows;  // expected
+    bool seen_after;
+  } const cases[] = {
+      {"narrower, cut: the row stayed", 74, 80, 26, {20, 25}, 20, false, 0, false},
+      {"wider, cut: the row stayed", 74, 26, 80, {22, 22}, 22, false, 2, false},
+      {"narrower, the rows below the cursor pushed the window up",
+       74,
+       80,
+       26,
+       {18, 25},
+       20,
+       false,
+       0,
+       true},
+      {"narrower, the rows above it pushed the cursor down",
+       74,
+       80,
+       26,
+       {21, 25},
+       20,
+       false,
+       0,
+       true},
+      {"wider, the line joined on the cursor's row", 74, 26, 80, {20, 22}, 20, true, 0, true},
+      {"wider, the line two rows still", 134, 26, 100, {20, 4}, 20, true, 1, true},
+  };
+  for (const auto& c : cases) {
+    ResizeSeen seen{c.seen_before ? std::optional(true) : std::nullopt, 0, c.seen_before};
+    EXPECT_EQ(console::rows_above_after_resize(c.before, 34, c.old_columns, c.new_columns, c.place,
+                                               seen, c.before, c.row_before),
+              c.rows)
+        << c.what;
+    EXPECT_EQ(seen.keeps_cursor, c.seen_after) << c.what;
+  }
+}
+
 }  // namespace

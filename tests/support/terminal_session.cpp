@@ -120,21 +120,27 @@ TerminalSession::TerminalSession(const std::vector<std::string>& environment, in
   vterm_set_utf8(vt_, 1);
   vscreen_ = vterm_obtain_screen(vt_);
   vterm_screen_reset(vscreen_, 1);
-  // What the terminal answers (where its cursor stands, say) goes back to the program as input.
+  // What the terminal answers (where its cursor stands, say) goes back to the program as input,
+  // but not as typing: a wait for what the program draws after the keys is not cut short by it.
   vterm_output_set_callback(
       vt_,
       [](const char* bytes, std::size_t size, void* self) {
         auto& session = *static_cast<TerminalSession*>(self);
         session.answers_.append(bytes, size);
-        if (!session.answers_held_) session.hold_answers(false);
+        if (!session.answers_held_) session.send_answers();
       },
       this);
 }
 
 void TerminalSession::hold_answers(bool held) {
   answers_held_ = held;
-  if (held) return;
-  type(answers_);
+  if (held || answers_.empty()) return;
+  answer_from_here();
+  send_answers();
+}
+
+void TerminalSession::send_answers() {
+  if (write(master_, answers_.data(), answers_.size()) < 0) std::abort();
   answers_.clear();
 }
 

@@ -96,6 +96,7 @@ class TerminalSession {
   bool read_until(const std::function<bool()>& done, double seconds);
   // Reads what is already there, so that only output after this point answers what comes next.
   void answer_from_here();
+  void send_answers();
 
   int master_ = -1;
   int slave_ = -1;
