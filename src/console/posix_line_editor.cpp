@@ -4,10 +4,8 @@
 // itself, so that every key is taken whole and nothing else is drawn in the window.
 #include <histedit.h>
 #include <langinfo.h>
-#include <poll.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
@@ -17,9 +15,9 @@
 #include <string_view>
 
 #include "console/line_source.hpp"
-#include "console/posix_cursor_report.hpp"
 #include "console/posix_editor_prompt.hpp"
 #include "console/posix_keys.hpp"
+#include "console/posix_line_place.hpp"
 #include "console/posix_own_modes.hpp"
 #include "console/posix_terminal.hpp"
 
@@ -112,15 +110,6 @@ class LineEditor final : public LineSource {
   bool after_signal();
   unsigned char recall_by_prefix();
   void replace_line_keeping_cursor(const char* text);
-  std::size_t columns() const;
-  std::size_t window_rows() const;
-  std::size_t width_before_cursor() const;
-  std::size_t line_width() const;
-  std::size_t width_of(const wchar_t* end) const;
-  void ask_where_line_starts();
-  std::optional<std::size_t> cursor_row(std::size_t before, std::size_t old_columns) const;
-  std::size_t rows_above_cursor(std::size_t before, std::size_t old_columns,
-                                std::optional<std::size_t> row, bool& at_top);
 
   Output& out_;
   EditLine* el_ = nullptr;
@@ -130,14 +119,7 @@ class LineEditor final : public LineSource {
   std::wstring keys_;   // the characters of the key in hand, handed to the editor one by one
   int recalled_ = -1;   // how far back the last of a run of F8 presses found its line
   WrittenMode keypad_;  // set only while a line is edited: others get the keypad as they had it
-  ResizeSeen resizes_;  // what the resizes so far have shown of the terminal
-  // Where the line began as the terminal told, in a window that many rows high, and the widest
-  // the line has been drawn since: it scrolls the window once it passes the last row.
-  std::optional<std::size_t> start_row_;
-  std::size_t start_rows_ = 0;
-  std::size_t widest_ = 0;
-  bool unanswered_ = false;  // the terminal did not tell where its cursor stands
-  bool ask_start_ = false;   // the line's start is asked for before the first key is read
+  std::optional<LinePlace> place_;
 };
 
 LineEditor& LineEditor::of(EditLine* el) {
@@ -158,6 +140,7 @@ bool LineEditor::set_up() {
   setvbuf(screen_, nullptr, _IOFBF, 1 << 16);  // the editor flushes once a redraw is complete
   el_ = el_init_fd("liczydlak", stdin, screen_, stderr, STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO);
   if (el_ == nullptr) return false;
+  place_.emplace(out_, el_, prompt_, [this](const std::string& key) { take_key(key); });
   // The lines of this run alone: nothing is read from or written to a file.
   history_ = history_init();
   HistEvent event;
@@ -206,7 +189,7 @@ LineSource::Line LineEditor::read_line(std::string& line) {
   // The editor draws the row the dialogue has begun, from its start: the held part is taken out
   // of the output, and the cursor goes back over a part already shown.
   prompt_ = prompt_for(out_.row());
-  resizes_.hidden = 0;
+  place_->new_line();
   if (prompt_.width > 0 && out_.take_row()) out_.echo("\r");
   int count = 0;
   const char* text = nullptr;
@@ -219,8 +202,6 @@ LineSource::Line LineEditor::read_line(std::string& line) {
     // before the next screen must not leave the shell a keypad in transmit mode.
     OwnModes modes(STDIN_FILENO, keypad_);
     out_.echo(keypad_.set);
-    start_row_.reset();
-    ask_start_ = true;
     text = el_gets(el_, &count);
     ended = text == nullptr || count <= 0;
     if (ended) out_.echo("\n");  // the shell's prompt comes on a row of its own
@@ -242,43 +223,7 @@ LineSource::Line LineEditor::read_line(std::string& line) {
 
 void LineEditor::drawn(std::string_view bytes) {
   out_.echo(as_drawn(std::string(bytes), prompt_));
-  if (start_row_) widest_ = std::max(widest_, line_width());
-}
-
-// A terminal that wraps its lines again may leave the cursor on its row at a resize, which tells
-// it from one that cuts only by the row it stood on before: the line's first row is asked for,
-// with the prompt, so that the screen and the prompt still leave in one write.
-void LineEditor::ask_where_line_starts() {
-  ask_start_ = false;
-  const std::string question = cursor_question();
-  if (unanswered_ || question.empty()) return;
-  // Not over keys typed ahead: they are read only as far as the line takes them, and what
-  // follows the last line is the shell's.
-  pollfd typed{STDIN_FILENO, POLLIN, 0};
-  if (::poll(&typed, 1, 0) != 0) return;
-  out_.echo(question);
-  out_.flush();
-  const auto place =
-      await_cursor_answer(STDIN_FILENO, 200, [this](const std::string& key) { take_key(key); });
-  unanswered_ = !place;
-  if (!place) return;
-  const std::size_t rows = columns() > 0 ? width_before_cursor() / columns() : 0;
-  if (rows > place->row) return;
-  start_row_ = place->row - rows;
-  start_rows_ = window_rows();
-  widest_ = line_width();
-}
-
-// The cursor's row, `before` into the line drawn `old_columns` wide, where the line's start is
-// known and the window's height has stayed.
-std::optional<std::size_t> LineEditor::cursor_row(std::size_t before,
-                                                  std::size_t old_columns) const {
-  if (!start_row_ || start_rows_ == 0 || old_columns == 0) {
-    return std::nullopt;
-  }
-  const std::size_t rows = widest_ > 0 ? (widest_ - 1) / old_columns : 0;
-  if (rows >= start_rows_) return std::nullopt;
-  return std::min(*start_row_, start_rows_ - 1 - rows) + before / old_columns;
+  place_->drawn();
 }
 
 int LineEditor::next_character(wchar_t& character) {
@@ -294,7 +239,7 @@ int LineEditor::next_character(wchar_t& character) {
 // terminal; everything drawn so far goes out before each read.
 bool LineEditor::next_key() {
   std::string key;
-  if (ask_start_) ask_where_line_starts();
+  place_->before_key();
   do {
     out_.flush();
     if (!read_key(STDIN_FILENO, key, [this] { return after_signal(); })) return false;
@@ -368,104 +313,10 @@ bool LineEditor::after_signal() {
   const bool continued = OwnModes::continued();
   const bool resized = OwnModes::resized();
   if (!continued && !resized) return false;
-  const std::size_t before = width_before_cursor();
-  const std::size_t old_columns = columns();
-  const std::optional<std::size_t> row = cursor_row(before, old_columns);
-  if (resized) el_resize(el_);
-  bool at_top = false;
-  std::string back = "\r";
-  const std::string up = capability("cuu1");
-  const std::size_t rows = rows_above_cursor(before, old_columns, row, at_top);
-  for (std::size_t n = rows; n > 0; --n) back += up;
-  // Some terminals move the whole window into their scrollback when it is cleared from its top
-  // left corner, and bring it back with a later widening: the first row is cleared alone.
-  if (at_top) back += capability("el") + capability("cud1");
-  back += capability("ed");
-  if (at_top) back += up;
-  out_.echo(back);
+  out_.echo(place_->way_back(resized));
   el_set(el_, EL_REFRESH);
   out_.flush();  // the read goes on at once: the line shows before the next key
   return !keys_.empty();
-}
-
-// The window's width as the editor knows it: the one it has drawn in until el_resize.
-std::size_t LineEditor::columns() const {
-  int columns = 0;
-  el_get(el_, EL_GETTC, "co", &columns);
-  return columns > 0 ? static_cast<std::size_t>(columns) : 0;
-}
-
-// The window's height as the editor knows it.
-std::size_t LineEditor::window_rows() const {
-  int rows = 0;
-  el_get(el_, EL_GETTC, "li", &rows);
-  return rows > 0 ? static_cast<std::size_t>(rows) : 0;
-}
-
-// How many rows the prompt and the text before the cursor fill above the cursor's row, `before`
-// wide and drawn `old_columns` wide. If the window's width has changed since, the terminal has
-// cut the rows or wrapped the line again, which its answer to where the cursor now stands tells
-// apart; a terminal that does not answer is taken to cut. `at_top` tells whether the line then
-// starts at the window's first row, as far as the terminal's answer shows.
-std::size_t LineEditor::rows_above_cursor(std::size_t before, std::size_t old_columns,
-                                          std::optional<std::size_t> row, bool& at_top) {
-  start_row_.reset();
-  if (old_columns == 0) return 0;
-  std::size_t new_columns = columns();
-  const std::string question = cursor_question();
-  if (new_columns == old_columns || new_columns == 0 || question.empty()) {
-    return before / old_columns;
-  }
-  std::optional<CursorPlace> place;
-  // A window resized again before the answer came may have answered for either width: asked
-  // again, it answers for the last one.
-  for (int asked = 0; asked < 3; ++asked) {
-    out_.echo(question);
-    out_.flush();
-    // Long enough for a terminal across a network; a silent one costs no more than a moment.
-    place =
-        await_cursor_answer(STDIN_FILENO, 200, [this](const std::string& key) { take_key(key); });
-    if (!place) return before / old_columns;
-    el_resize(el_);
-    const std::size_t now = columns();
-    if (now == new_columns || now == 0) break;
-    new_columns = now;
-  }
-  if (window_rows() != start_rows_) row.reset();
-  const std::size_t whole = line_width();
-  const std::size_t rows =
-      rows_above_after_resize(before, prompt_.ends_blank ? prompt_.width : 0, old_columns,
-                              new_columns, *place, resizes_, whole, row);
-  at_top = rows == place->row;
-  start_row_ = place->row - rows;
-  start_rows_ = window_rows();
-  widest_ = whole;
-  return rows;
-}
-
-// The width of the prompt and the text before the cursor.
-std::size_t LineEditor::width_before_cursor() const {
-  return width_of(el_wline(el_)->cursor);
-}
-
-// The width of the prompt and the whole text.
-std::size_t LineEditor::line_width() const {
-  return width_of(el_wline(el_)->lastchar);
-}
-
-// The width of the prompt and the text up to `end`.
-std::size_t LineEditor::width_of(const wchar_t* end) const {
-  const LineInfoW* line = el_wline(el_);
-  std::size_t width = prompt_.width;
-  for (const wchar_t* c = line->buffer; c < end; ++c) {
-    if (*c == L'\t') {
-      width = (width / 8 + 1) * 8;
-    } else {
-      const int w = wcwidth(*c);
-      width += w > 0 ? static_cast<std::size_t>(w) : 2;  // a control shows as ^X
-    }
-  }
-  return width;
 }
 
 }  // namespace

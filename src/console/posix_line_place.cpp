@@ -1,0 +1,157 @@
+#include "console/posix_line_place.hpp"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cwchar>
+
+#include "console/posix_terminal.hpp"
+
+namespace console {
+
+void LinePlace::new_line() {
+  resizes_.hidden = 0;
+  start_row_.reset();
+  ask_start_ = true;
+}
+
+void LinePlace::drawn() {
+  if (start_row_) widest_ = std::max(widest_, line_width());
+}
+
+// Long enough for a terminal across a network; a silent one costs no more than a moment.
+std::optional<CursorPlace> LinePlace::ask_cursor(const std::string& question) {
+  out_.echo(question);
+  out_.flush();
+  return await_cursor_answer(STDIN_FILENO, 200, typed_);
+}
+
+// A terminal that wraps its lines again may leave the cursor on its row at a resize, which tells
+// it from one that cuts only by the row it stood on before: the line's first row is asked for,
+// with the prompt, so that the screen and the prompt still leave in one write.
+void LinePlace::ask_where_line_starts() {
+  ask_start_ = false;
+  const std::string question = cursor_question();
+  if (unanswered_ || question.empty()) return;
+  // Not over keys typed ahead: they are read only as far as the line takes them, and what
+  // follows the last line is the shell's.
+  pollfd typed{STDIN_FILENO, POLLIN, 0};
+  if (::poll(&typed, 1, 0) != 0) return;
+  const auto place = ask_cursor(question);
+  unanswered_ = !place;
+  if (!place) return;
+  const std::size_t rows = columns() > 0 ? width_before_cursor() / columns() : 0;
+  if (rows > place->row) return;
+  start_row_ = place->row - rows;
+  start_rows_ = window_rows();
+  widest_ = line_width();
+}
+
+// The cursor's row, `before` into the line drawn `old_columns` wide, where the line's start is
+// known and the window's height has stayed.
+std::optional<std::size_t> LinePlace::cursor_row(std::size_t before,
+                                                 std::size_t old_columns) const {
+  if (!start_row_ || start_rows_ == 0 || old_columns == 0) {
+    return std::nullopt;
+  }
+  const std::size_t rows = widest_ > 0 ? (widest_ - 1) / old_columns : 0;
+  if (rows >= start_rows_) return std::nullopt;
+  return std::min(*start_row_, start_rows_ - 1 - rows) + before / old_columns;
+}
+
+std::string LinePlace::way_back(bool resized) {
+  const std::size_t before = width_before_cursor();
+  const std::size_t old_columns = columns();
+  const std::optional<std::size_t> row = cursor_row(before, old_columns);
+  if (resized) el_resize(el_);
+  bool at_top = false;
+  std::string back = "\r";
+  const std::string up = capability("cuu1");
+  const std::size_t rows = rows_above_cursor(before, old_columns, row, at_top);
+  for (std::size_t n = rows; n > 0; --n) back += up;
+  // Some terminals move the whole window into their scrollback when it is cleared from its top
+  // left corner, and bring it back with a later widening: the first row is cleared alone.
+  if (at_top) back += capability("el") + capability("cud1");
+  back += capability("ed");
+  if (at_top) back += up;
+  return back;
+}
+
+// The window's width as the editor knows it: the one it has drawn in until el_resize.
+std::size_t LinePlace::columns() const {
+  int columns = 0;
+  el_get(el_, EL_GETTC, "co", &columns);
+  return columns > 0 ? static_cast<std::size_t>(columns) : 0;
+}
+
+// The window's height as the editor knows it.
+std::size_t LinePlace::window_rows() const {
+  int rows = 0;
+  el_get(el_, EL_GETTC, "li", &rows);
+  return rows > 0 ? static_cast<std::size_t>(rows) : 0;
+}
+
+// How many rows the prompt and the text before the cursor fill above the cursor's row, `before`
+// wide and drawn `old_columns` wide. If the window's width has changed since, the terminal has
+// cut the rows or wrapped the line again, which its answer to where the cursor now stands tells
+// apart; a terminal that does not answer is taken to cut. `at_top` tells whether the line then
+// starts at the window's first row, as far as the terminal's answer shows.
+std::size_t LinePlace::rows_above_cursor(std::size_t before, std::size_t old_columns,
+                                         std::optional<std::size_t> row, bool& at_top) {
+  start_row_.reset();
+  if (old_columns == 0) return 0;
+  std::size_t new_columns = columns();
+  const std::string question = cursor_question();
+  if (new_columns == old_columns || new_columns == 0 || question.empty()) {
+    return before / old_columns;
+  }
+  std::optional<CursorPlace> place;
+  // A window resized again before the answer came may have answered for either width: asked
+  // again, it answers for the last one.
+  for (int asked = 0; asked < 3; ++asked) {
+    place = ask_cursor(question);
+    if (!place) return before / old_columns;
+    el_resize(el_);
+    const std::size_t now = columns();
+    if (now == new_columns || now == 0) break;
+    new_columns = now;
+  }
+  if (window_rows() != start_rows_) row.reset();
+  const std::size_t whole = line_width();
+  const std::size_t rows =
+      rows_above_after_resize(before, prompt_.ends_blank ? prompt_.width : 0, old_columns,
+                              new_columns, *place, resizes_, whole, row);
+  at_top = rows == place->row;
+  start_row_ = place->row - rows;
+  start_rows_ = window_rows();
+  widest_ = whole;
+  return rows;
+}
+
+// The width of the prompt and the text before the cursor.
+std::size_t LinePlace::width_before_cursor() const {
+  return width_of(el_wline(el_)->cursor);
+}
+
+// The width of the prompt and the whole text.
+std::size_t LinePlace::line_width() const {
+  return width_of(el_wline(el_)->lastchar);
+}
+
+// The width of the prompt and the text up to `end`.
+std::size_t LinePlace::width_of(const wchar_t* end) const {
+  const LineInfoW* line = el_wline(el_);
+  std::size_t width = prompt_.width;
+  for (const wchar_t* c = line->buffer; c < end; ++c) {
+    if (*c == L'\t') {
+      width = (width / 8 + 1) * 8;
+    } else {
+      const int w = wcwidth(*c);
+      width += w > 0 ? static_cast<std::size_t>(w) : 2;  // a control shows as ^X
+    }
+  }
+  return width;
+}
+
+}  // namespace console

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <histedit.h>
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "console/output.hpp"
+#include "console/posix_cursor_report.hpp"
+#include "console/posix_editor_prompt.hpp"
+
+namespace console {
+
+// Where the line that the editor `el` draws with `prompt` (as it stands at each call) is in the
+// window, so that after a stop or a resize the cursor goes back to the line's start however the
+// terminal has dealt with the rows drawn. The terminal is asked through `out`; keys read while
+// its answer is awaited go to `typed`, in order.
+class LinePlace {
+ public:
+  LinePlace(Output& out, EditLine* el, const Prompt& prompt,
+            std::function<void(const std::string&)> typed)
+      : out_(out), el_(el), prompt_(prompt), typed_(std::move(typed)) {}
+
+  // A new line is edited: its start is asked for before its first key is read.
+  void new_line();
+  // Before each key is read.
+  void before_key() {
+    if (ask_start_) ask_where_line_starts();
+  }
+  // After the editor has drawn.
+  void drawn();
+  // What takes the cursor back to the line's start and clears the window from there, after a
+  // stop or, when `resized`, a resize, of which the editor is then told.
+  std::string way_back(bool resized);
+
+ private:
+  std::size_t columns() const;
+  std::size_t window_rows() const;
+  std::size_t width_before_cursor() const;
+  std::size_t line_width() const;
+  std::size_t width_of(const wchar_t* end) const;
+  std::optional<CursorPlace> ask_cursor(const std::string& question);
+  void ask_where_line_starts();
+  std::optional<std::size_t> cursor_row(std::size_t before, std::size_t old_columns) const;
+  std::size_t rows_above_cursor(std::size_t before, std::size_t old_columns,
+                                std::optional<std::size_t> row, bool& at_top);
+
+  Output& out_;
+  EditLine* el_;
+  const Prompt& prompt_;
+  std::function<void(const std::string&)> typed_;
+  ResizeSeen resizes_;  // what the resizes so far have shown of the terminal
+  // Where the line began as the terminal told, in a window that many rows high, and the widest
+  // the line has been drawn since: it scrolls the window once it passes the last row.
+  std::optional<std::size_t> start_row_;
+  std::size_t start_rows_ = 0;
+  std::size_t widest_ = 0;
+  bool unanswered_ = false;  // the terminal did not tell where its cursor stands
+  bool ask_start_ = false;   // the line's start is asked for before the first key is read
+};
+
+}  // namespace console
