@@ -176,6 +176,7 @@ bool LineEditor::set_up() {
 // Ending the editor would flush what was typed ahead and set the modes it found at the start,
 // so it is switched off first: the shell gets the terminal as the last read left it.
 LineEditor::~LineEditor() {
+  place_.reset();  // what the editor still draws as it ends is measured against no line
   if (el_ != nullptr) {
     el_set(el_, EL_EDITMODE, 0);
     el_end(el_);
@@ -223,7 +224,7 @@ LineSource::Line LineEditor::read_line(std::string& line) {
 
 void LineEditor::drawn(std::string_view bytes) {
   out_.echo(as_drawn(std::string(bytes), prompt_));
-  place_->drawn();
+  if (place_) place_->drawn();  // none before the editor is set up, nor once it has ended
 }
 
 int LineEditor::next_character(wchar_t& character) {
