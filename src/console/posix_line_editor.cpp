@@ -241,6 +241,7 @@ int LineEditor::next_character(wchar_t& character) {
 bool LineEditor::next_key() {
   std::string key;
   place_->before_key();
+  if (!keys_.empty()) return true;  // typed while the terminal was asked where the line starts
   do {
     out_.flush();
     if (!read_key(STDIN_FILENO, key, [this] { return after_signal(); })) return false;

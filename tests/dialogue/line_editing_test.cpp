@@ -403,6 +403,18 @@ TEST(LineEditing, AResizeKeepsTheLineAndShowsItAgain) {
   EXPECT_TRUE(t.wait_for("Suma wynosi 12345.000000"));
 }
 
+TEST(LineEditing, KeysTypedWhileASilentTerminalIsAskedWhereTheLineStartsAreTaken) {
+  TerminalSession t;
+  t.hold_answers(true);  // a terminal that never tells where its cursor stands
+  ASSERT_TRUE(t.wait_until([&] { return t.raw().find("\x1b[6n") != std::string::npos; }));
+  t.type("1\n");  // while the program still waits for the answer
+  ASSERT_TRUE(t.wait_for_row(1, "Podaj pierwszy skladnik:"))
+      << "a line typed while the terminal was asked waits for a further key\n"
+      << t.screen();
+  t.type("2\n3\n");
+  EXPECT_TRUE(t.wait_for("Suma wynosi 5.000000")) << t.screen();
+}
+
 TEST(LineEditing, APolishLetterAtTheExitQuestion) {
   TerminalSession t({"LC_ALL=C"});  // a locale that knows no such letter
   ASSERT_TRUE(t.wait_for("8. Wyjscie"));
