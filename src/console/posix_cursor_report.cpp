@@ -144,7 +144,7 @@ std::size_t rows_above_after_resize(std::size_t before, std::size_t prompt, std:
     rewrapped = seen.rewraps.value_or(rewrapped);
   }
   const std::size_t rows = rewrapped ? wrapped.value_or(before / new_columns) : cut_rows;
-  const std::size_t shown = std::min(rows, place.row);
+  std::size_t shown = std::min(rows, place.row);
   if (!rewrapped) {
     seen.hidden = 0;
   } else if (own && shown < rows) {
@@ -152,6 +152,18 @@ std::size_t rows_above_after_resize(std::size_t before, std::size_t prompt, std:
     seen.hidden += (*own - std::min(*own, shown)) * new_columns;
   } else {
     seen.hidden = (rows - shown) * new_columns;
+  }
+  // Rows that came back to their place stand between the line's start before and the line drawn
+  // since: all of them are the line's.
+  if (const auto& start = seen.start_before_hidden;
+      start && start->columns == new_columns && place.row > start->row + shown) {
+    shown = place.row - start->row;
+    seen.hidden = 0;
+  }
+  if (seen.hidden == 0) {
+    seen.start_before_hidden.reset();
+  } else if (!seen.start_before_hidden && row_before && *row_before >= cut_rows) {
+    seen.start_before_hidden = ResizeSeen::Start{*row_before - cut_rows, old_columns};
   }
   return shown;
 }

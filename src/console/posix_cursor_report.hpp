@@ -34,6 +34,14 @@ struct ResizeSeen {
   // Whether it wraps its lines again but leaves the cursor on its row of the line and at its
   // column, which answers as a terminal that cuts does.
   bool keeps_cursor = false;
+  // Where the line started before a resize moved its start above the window, and the window's
+  // width then: a terminal may bring the rows it moved back to their place once that width is
+  // back, with the line drawn meanwhile below them.
+  struct Start {
+    std::size_t row = 0;
+    std::size_t columns = 0;
+  };
+  std::optional<Start> start_before_hidden;
 };
 
 // How many rows the line's start stands above the cursor after a resize, in the window the

@@ -12,6 +12,7 @@ namespace console {
 
 void LinePlace::new_line() {
   resizes_.hidden = 0;
+  resizes_.start_before_hidden.reset();
   start_row_.reset();
   ask_start_ = true;
 }
@@ -65,16 +66,18 @@ std::string LinePlace::way_back(bool resized) {
   const std::size_t old_columns = columns();
   const std::optional<std::size_t> row = cursor_row(before, old_columns);
   if (resized) el_resize(el_);
-  bool at_top = false;
   std::string back = "\r";
   const std::string up = capability("cuu1");
-  const std::size_t rows = rows_above_cursor(before, old_columns, row, at_top);
-  for (std::size_t n = rows; n > 0; --n) back += up;
+  const Start start = line_start(before, old_columns, row);
+  for (std::size_t n = start.rows_above; n > 0; --n) back += up;
+  // The rows below keep what the terminal joins again at a later widening; the line drawn from
+  // the window's top covers what they held of it.
+  if (start.hidden) return back + capability("el");
   // Some terminals move the whole window into their scrollback when it is cleared from its top
   // left corner, and bring it back with a later widening: the first row is cleared alone.
-  if (at_top) back += capability("el") + capability("cud1");
+  if (start.at_top) back += capability("el") + capability("cud1");
   back += capability("ed");
-  if (at_top) back += up;
+  if (start.at_top) back += up;
   return back;
 }
 
@@ -95,38 +98,39 @@ std::size_t LinePlace::window_rows() const {
 // How many rows the prompt and the text before the cursor fill above the cursor's row, `before`
 // wide and drawn `old_columns` wide. If the window's width has changed since, the terminal has
 // cut the rows or wrapped the line again, which its answer to where the cursor now stands tells
-// apart; a terminal that does not answer is taken to cut. `at_top` tells whether the line then
-// starts at the window's first row, as far as the terminal's answer shows.
-std::size_t LinePlace::rows_above_cursor(std::size_t before, std::size_t old_columns,
-                                         std::optional<std::size_t> row, bool& at_top) {
+// apart; a terminal that does not answer is taken to cut.
+LinePlace::Start LinePlace::line_start(std::size_t before, std::size_t old_columns,
+                                       std::optional<std::size_t> row) {
   start_row_.reset();
-  if (old_columns == 0) return 0;
+  if (old_columns == 0) return {};
   std::size_t new_columns = columns();
   const std::string question = cursor_question();
   if (new_columns == old_columns || new_columns == 0 || question.empty()) {
-    return before / old_columns;
+    return {before / old_columns};
   }
   std::optional<CursorPlace> place;
   // A window resized again before the answer came may have answered for either width: asked
   // again, it answers for the last one.
   for (int asked = 0; asked < 3; ++asked) {
     place = ask_cursor(question);
-    if (!place) return before / old_columns;
+    if (!place) return {before / old_columns};
     el_resize(el_);
     const std::size_t now = columns();
     if (now == new_columns || now == 0) break;
     new_columns = now;
   }
-  if (window_rows() != start_rows_) row.reset();
+  if (window_rows() != start_rows_) {
+    row.reset();
+    resizes_.start_before_hidden.reset();
+  }
   const std::size_t whole = line_width();
   const std::size_t rows =
       rows_above_after_resize(before, prompt_.ends_blank ? prompt_.width : 0, old_columns,
                               new_columns, *place, resizes_, whole, row);
-  at_top = rows == place->row;
   start_row_ = place->row - rows;
   start_rows_ = window_rows();
   widest_ = whole;
-  return rows;
+  return {rows, rows == place->row, resizes_.hidden > 0};
 }
 
 // The width of the prompt and the text before the cursor.

@@ -45,8 +45,13 @@ class LinePlace {
   std::optional<CursorPlace> ask_cursor(const std::string& question);
   void ask_where_line_starts();
   std::optional<std::size_t> cursor_row(std::size_t before, std::size_t old_columns) const;
-  std::size_t rows_above_cursor(std::size_t before, std::size_t old_columns,
-                                std::optional<std::size_t> row, bool& at_top);
+  // Where the line starts after a stop or a resize, seen from the cursor.
+  struct Start {
+    std::size_t rows_above = 0;
+    bool at_top = false;  // at the window's first row, as far as the terminal's answer shows
+    bool hidden = false;  // above the window, out of reach
+  };
+  Start line_start(std::size_t before, std::size_t old_columns, std::optional<std::size_t> row);
 
   Output& out_;
   EditLine* el_;

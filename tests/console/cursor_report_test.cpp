@@ -39,7 +39,9 @@ TEST(RowsAboveAfterResize, TellTheTerminalsApartByWhereTheCursorWent) {
       {"fits neither: cut narrower, then less so", 65, 0, 80, 50, {1, 29}, {}, 0, 0, {}, 0},
   };
   for (const auto& c : cases) {
-    ResizeSeen seen{c.rewraps, c.hidden};
+    ResizeSeen seen;
+    seen.rewraps = c.rewraps;
+    seen.hidden = c.hidden;
     EXPECT_EQ(console::rows_above_after_resize(c.before, c.prompt, c.old_columns, c.new_columns,
                                                c.place, seen),
               c.rows)
@@ -86,12 +88,45 @@ TEST(RowsAboveAfterResize, TellATerminalThatLeavesTheCursorOnItsRowByTheRowItMov
       {"wider, the line two rows still", 134, 26, 100, {20, 4}, 20, true, 1, true},
   };
   for (const auto& c : cases) {
-    ResizeSeen seen{c.seen_before ? std::optional(true) : std::nullopt, 0, c.seen_before};
+    ResizeSeen seen;
+    seen.rewraps = c.seen_before ? std::optional(true) : std::nullopt;
+    seen.keeps_cursor = c.seen_before;
     EXPECT_EQ(console::rows_above_after_resize(c.before, 34, c.old_columns, c.new_columns, c.place,
                                                seen, c.before, c.row_before),
               c.rows)
         << c.what;
     EXPECT_EQ(seen.keeps_cursor, c.seen_after) << c.what;
+  }
+}
+
+// A terminal whose rows below the cursor grow at a narrowing may push the whole line above the
+// window and leave the cursor on the first row; back at the first width it brings those rows
+// back to their place, with the line drawn meanwhile below them. As measured: the prompt 34 wide
+// ending in a blank, 40 digits, the cursor after them, the line's start on row 20 of 33 at 88
+// columns, then 30 columns and back.
+TEST(RowsAboveAfterResize, GoBackToWhereTheLineStartedWhenTheRowsMovedAboveTheWindowCameBack) {
+  ResizeSeen seen;
+  EXPECT_EQ(console::rows_above_after_resize(74, 34, 88, 30, {0, 14}, seen, 74, 20), 0U);
+  EXPECT_EQ(seen.hidden, 60U);
+  ASSERT_TRUE(seen.start_before_hidden);
+  EXPECT_EQ(seen.start_before_hidden->row, 20U);
+
+  struct {
+    const char* what;
+    std::size_t new_columns;
+    CursorPlace place;
+    std::size_t rows;  // expected
+  } const cases[] = {
+      {"the rows came back, the line drawn since two rows lower", 88, {22, 74}, 2},
+      {"the head joined to the line drawn since", 88, {21, 46}, 1},
+      {"another width", 60, {25, 14}, 2},
+  };
+  for (const auto& c : cases) {
+    ResizeSeen again = seen;
+    EXPECT_EQ(console::rows_above_after_resize(74, 34, 30, c.new_columns, c.place, again, 74, 2),
+              c.rows)
+        << c.what;
+    EXPECT_FALSE(again.start_before_hidden) << c.what;
   }
 }
 
