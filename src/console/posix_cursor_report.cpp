@@ -94,7 +94,7 @@ std::optional<CursorPlace> await_cursor_answer(
 
 std::size_t rows_above_after_resize(std::size_t before, std::size_t prompt, std::size_t old_columns,
                                     std::size_t new_columns, CursorPlace place, ResizeSeen& seen,
-                                    std::size_t whole, std::optional<std::size_t> row_before) {
+                                    std::optional<std::size_t> row_before) {
   const std::size_t cut_rows = before / old_columns;
   const std::size_t cut_column = std::min(before % old_columns, new_columns - 1);
   // The rows above the cursor if the terminal wrapped `width` again and the cursor went where
@@ -125,14 +125,12 @@ std::size_t rows_above_after_resize(std::size_t before, std::size_t prompt, std:
   if (own) wrapped = *own + (seen.hidden + new_columns - 1) / new_columns;
   const bool as_cut = place.column == cut_column;
   // A change of width alone never moves the cursor's row where rows are cut: one that moved it
-  // wrapped the lines again and left the cursor on its row of the line. That row is the one it
-  // stood on, unless the line now has fewer rows.
+  // wrapped the lines again and took the cursor to the line's first row, at its column.
   if (!wrapped && as_cut && row_before && *row_before != place.row) seen.keeps_cursor = true;
   if (!wrapped && as_cut && seen.keeps_cursor) {
     seen.rewraps = true;
     seen.hidden = 0;
-    const std::size_t last_row = std::max(whole, before);
-    return std::min({cut_rows, last_row > 0 ? (last_row - 1) / new_columns : 0, place.row});
+    return 0;
   }
   // An answer that fits one kind alone tells the kind; one that fits both goes by what an earlier
   // resize showed, and one that fits neither comes after two resizes at least: cut twice, the rows

@@ -31,7 +31,7 @@ struct ResizeSeen {
   // The width of what a resize moved above the window's top, out of a redraw's reach, and that
   // stands in the line as wrapped before the line's start: the head of the copy drawn before.
   std::size_t hidden = 0;
-  // Whether it wraps its lines again but leaves the cursor on its row of the line and at its
+  // Whether it wraps its lines again but takes the cursor to the first row of its line, at its
   // column, which answers as a terminal that cuts does.
   bool keeps_cursor = false;
   // Where the line started before a resize moved its start above the window, and the window's
@@ -51,11 +51,10 @@ struct ResizeSeen {
 // the window is now `new_columns` wide and its terminal reported the cursor at `place`. A
 // terminal that wraps its lines again puts the cursor where `before` ends in the new width, one
 // that cuts them keeps its row; an answer that fits both goes by what an earlier resize showed.
-// `whole` is the width of the whole line drawn, and `row_before` the cursor's row before the
-// resize, where it is known and the window's height stayed.
+// `row_before` is the cursor's row before the resize, where it is known and the window's height
+// stayed.
 std::size_t rows_above_after_resize(std::size_t before, std::size_t prompt, std::size_t old_columns,
                                     std::size_t new_columns, CursorPlace place, ResizeSeen& seen,
-                                    std::size_t whole = 0,
                                     std::optional<std::size_t> row_before = std::nullopt);
 
 }  // namespace console

@@ -124,9 +124,8 @@ LinePlace::Start LinePlace::line_start(std::size_t before, std::size_t old_colum
     resizes_.start_before_hidden.reset();
   }
   const std::size_t whole = line_width();
-  const std::size_t rows =
-      rows_above_after_resize(before, prompt_.ends_blank ? prompt_.width : 0, old_columns,
-                              new_columns, *place, resizes_, whole, row);
+  const std::size_t rows = rows_above_after_resize(before, prompt_.ends_blank ? prompt_.width : 0,
+                                                   old_columns, new_columns, *place, resizes_, row);
   start_row_ = place->row - rows;
   start_rows_ = window_rows();
   widest_ = whole;

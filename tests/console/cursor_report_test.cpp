@@ -51,10 +51,10 @@ TEST(RowsAboveAfterResize, TellTheTerminalsApartByWhereTheCursorWent) {
   }
 }
 
-// A terminal that wraps its lines again but leaves the cursor on its row of the line, at its
+// A terminal that wraps its lines again but takes the cursor to the first row of its line, at its
 // column, answers as one that cuts; it shows itself by a row that a change of width alone moved.
-// As measured: the prompt 34 wide ending in a blank, 40 digits, the cursor after them.
-TEST(RowsAboveAfterResize, TellATerminalThatLeavesTheCursorOnItsRowByTheRowItMoved) {
+// As measured: the prompt 34 wide ending in a blank, 40 or 100 digits, the cursor after them.
+TEST(RowsAboveAfterResize, TellATerminalThatTakesTheCursorToTheLinesFirstRowByTheRowItMoved) {
   struct {
     const char* what;
     std::size_t before, old_columns, new_columns;
@@ -85,14 +85,31 @@ TEST(RowsAboveAfterResize, TellATerminalThatLeavesTheCursorOnItsRowByTheRowItMov
        0,
        true},
       {"wider, the line joined on the cursor's row", 74, 26, 80, {20, 22}, 20, true, 0, true},
-      {"wider, the line two rows still", 134, 26, 100, {20, 4}, 20, true, 1, true},
+      {"narrower, a line of two rows: the cursor to its first",
+       134,
+       80,
+       24,
+       {16, 23},
+       21,
+       false,
+       0,
+       true},
+      {"wider, a line of two rows: the cursor on its first",
+       134,
+       28,
+       80,
+       {20, 22},
+       21,
+       true,
+       0,
+       true},
   };
   for (const auto& c : cases) {
     ResizeSeen seen;
     seen.rewraps = c.seen_before ? std::optional(true) : std::nullopt;
     seen.keeps_cursor = c.seen_before;
     EXPECT_EQ(console::rows_above_after_resize(c.before, 34, c.old_columns, c.new_columns, c.place,
-                                               seen, c.before, c.row_before),
+                                               seen, c.row_before),
               c.rows)
         << c.what;
     EXPECT_EQ(seen.keeps_cursor, c.seen_after) << c.what;
@@ -106,7 +123,7 @@ TEST(RowsAboveAfterResize, TellATerminalThatLeavesTheCursorOnItsRowByTheRowItMov
 // columns, then 30 columns and back.
 TEST(RowsAboveAfterResize, GoBackToWhereTheLineStartedWhenTheRowsMovedAboveTheWindowCameBack) {
   ResizeSeen seen;
-  EXPECT_EQ(console::rows_above_after_resize(74, 34, 88, 30, {0, 14}, seen, 74, 20), 0U);
+  EXPECT_EQ(console::rows_above_after_resize(74, 34, 88, 30, {0, 14}, seen, 20), 0U);
   EXPECT_EQ(seen.hidden, 60U);
   ASSERT_TRUE(seen.start_before_hidden);
   EXPECT_EQ(seen.start_before_hidden->row, 20U);
@@ -123,7 +140,7 @@ TEST(RowsAboveAfterResize, GoBackToWhereTheLineStartedWhenTheRowsMovedAboveTheWi
   };
   for (const auto& c : cases) {
     ResizeSeen again = seen;
-    EXPECT_EQ(console::rows_above_after_resize(74, 34, 30, c.new_columns, c.place, again, 74, 2),
+    EXPECT_EQ(console::rows_above_after_resize(74, 34, 30, c.new_columns, c.place, again, 2),
               c.rows)
         << c.what;
     EXPECT_FALSE(again.start_before_hidden) << c.what;
