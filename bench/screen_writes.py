@@ -8,9 +8,9 @@ only once its screen has arrived (bounded by a timeout), so every read blocks as
 keyboard. The log is then cut at every wait (the first read of standard input for a new line, a
 read of the terminal at the key wait, a pause) and the writes to standard output before each wait
 are counted. The line editor reads a line key by key: the writes before each further key of a
-line (its echo) are counted apart, and so is the write that ends a line at Enter (the
-editor's last echo and the keypad's transmit mode ended, before the program goes on). Prints one line per kind of screen: name, waits, writes in
-all, most writes before one wait.
+line (its echo) are counted apart, and so is the write that ends a line at Enter (the editor's
+last echo and the keypad's transmit mode ended, before the program goes on). Prints one line per
+kind of screen: name, waits, writes in all, most writes before one wait.
 """
 
 import os

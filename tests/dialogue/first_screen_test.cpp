@@ -45,9 +45,7 @@ TEST(FirstScreen, WholeOnWindowsOfFewerThan25Rows) {
     t.type("8");
     EXPECT_TRUE(t.wait_for_row(c.rows - 1, "8"));
     t.type("\r");
-    ASSERT_TRUE(t.wait_for_row(2, "Czy chcesz wylaczyc program? (T/N)"));
-    t.type("T\r");
-    EXPECT_EQ(t.wait_exit(), 0);
+    EXPECT_EQ(support::answer_exit_question_yes(t, "\r"), 0);
   }
 }
 

@@ -12,6 +12,7 @@
 
 namespace {
 
+using support::answer_exit_question_yes;
 using support::TerminalSession;
 
 std::string without_colours(const std::string& raw) {
@@ -37,9 +38,7 @@ std::string cleared_screens_run(const std::vector<std::string>& environment) {
   t.type("\n");
   EXPECT_TRUE(t.wait_for_row(0, "Jakie dzialanie chcesz wykonac ?"));
   t.type("8\n");
-  EXPECT_TRUE(t.wait_for_row(2, "Czy chcesz wylaczyc program? (T/N)"));
-  t.type("T\n");
-  EXPECT_EQ(t.wait_exit(), 0);
+  EXPECT_EQ(answer_exit_question_yes(t), 0);
   return t.raw();
 }
 

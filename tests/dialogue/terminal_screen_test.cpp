@@ -27,9 +27,7 @@ bool line_modes(const termios& modes) {
 // From the result menu: finish, and the shell has its modes back as they were.
 void finish_from_result_menu(TerminalSession& t, const termios& before) {
   t.type("0\n");
-  ASSERT_TRUE(t.wait_for_row(2, "Czy chcesz wylaczyc program? (T/N)"));
-  t.type("T\n");
-  EXPECT_EQ(t.wait_exit(), 0);
+  EXPECT_EQ(answer_exit_question_yes(t), 0);
   EXPECT_TRUE(same_modes(t.modes(), before));
 }
 
@@ -115,9 +113,7 @@ TEST(TerminalScreen, ComputationAndResultMenu) {
   EXPECT_EQ(t.cursor_row(), 17);  // the choice is typed after one tab
   EXPECT_EQ(t.cursor_column(), 8);
   t.type("0\n");
-  ASSERT_TRUE(t.wait_for_row(2, "Czy chcesz wylaczyc program? (T/N)"));
-  t.type("T\n");
-  EXPECT_EQ(t.wait_exit(), 0);
+  EXPECT_EQ(answer_exit_question_yes(t), 0);
 }
 
 TEST(TerminalScreen, KeyWaitTakesOneWholeKeyFromTheTerminal) {
@@ -183,9 +179,7 @@ TEST(TerminalScreen, StopAndContinueDuringTheKeyWait) {
   t.type("k");
   EXPECT_TRUE(t.wait_for_row(0, "Jakie dzialanie chcesz wykonac ?"));
   t.type("8\n");
-  ASSERT_TRUE(t.wait_for_row(2, "Czy chcesz wylaczyc program? (T/N)"));
-  t.type("T\n");
-  EXPECT_EQ(t.wait_exit(), 0);
+  EXPECT_EQ(answer_exit_question_yes(t), 0);
   EXPECT_TRUE(same_modes(t.modes(), before));
 }
 

@@ -323,6 +323,12 @@ std::string TerminalSession::unread_input() const {
   return input;
 }
 
+int answer_exit_question_yes(TerminalSession& t, std::string_view enter) {
+  if (!t.wait_for_row(2, "Czy chcesz wylaczyc program? (T/N)")) return -1;
+  t.type("T" + std::string(enter));
+  return t.wait_exit();
+}
+
 RunBetweenFiles run_between_files(const std::string& answers, double seconds) {
   const std::string base =
       (std::filesystem::temp_directory_path() / ("liczydlak-" + std::to_string(getpid()))).string();

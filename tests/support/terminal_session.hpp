@@ -115,6 +115,10 @@ class TerminalSession {
   bool answers_held_ = false;
 };
 
+// Answers the exit question, which the keys typed last have asked, with T and `enter`: the run's
+// exit status, or -1 when the question did not show on its row or the run did not end.
+int answer_exit_question_yes(TerminalSession& t, std::string_view enter = "\n");
+
 // A run typed at a shell in the terminal as `liczydlak <answers >out`: its exit status (-1 when
 // it did not end within `seconds`) and what it wrote into the file.
 struct RunBetweenFiles {
