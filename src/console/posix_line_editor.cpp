@@ -116,9 +116,8 @@ class LineEditor final : public LineSource {
   History* history_ = nullptr;
   FILE* screen_ = nullptr;  // the editor's output, handed on to out_
   Prompt prompt_;
-  std::wstring keys_;   // the characters of the key in hand, handed to the editor one by one
-  int recalled_ = -1;   // how far back the last of a run of F8 presses found its line
-  WrittenMode keypad_;  // set only while a line is edited: others get the keypad as they had it
+  std::wstring keys_;  // the characters of the key in hand, handed to the editor one by one
+  int recalled_ = -1;  // how far back the last of a run of F8 presses found its line
   std::optional<LinePlace> place_;
 };
 
@@ -169,7 +168,6 @@ bool LineEditor::set_up() {
     el_wset(el_, EL_BIND, code, command.name, nullptr);
   }
   for (const Binding& b : keys) el_set(el_, EL_BIND, b.keys, b.command, nullptr);
-  keypad_ = keypad_transmit_mode(STDOUT_FILENO);
   return true;
 }
 
@@ -198,18 +196,10 @@ LineSource::Line LineEditor::read_line(std::string& line) {
   {
     // The editor's modes are set at once, not after it has drawn the prompt with a draining
     // switch: keys typed in that moment would go through the terminal's own line.
-    // The keypad's transmit mode leaves with the prompt. Its end leaves with the end of the line,
-    // while the handlers that end it on a signal are still in place: a stop or an end that comes
-    // before the next screen must not leave the shell a keypad in transmit mode.
-    OwnModes modes(STDIN_FILENO, keypad_);
-    out_.echo(keypad_.set);
+    OwnModes modes(STDIN_FILENO);
     text = el_gets(el_, &count);
     ended = text == nullptr || count <= 0;
     if (ended) out_.echo("\n");  // the shell's prompt comes on a row of its own
-    if (!keypad_.end.empty()) {
-      out_.echo(keypad_.end);
-      out_.flush();
-    }
   }
   out_.new_row();
   if (ended) return Line::ended;
