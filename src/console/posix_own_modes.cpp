@@ -90,8 +90,7 @@ OwnModes::OwnModes(int fd) {
   own_modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
   own_modes.c_cc[VMIN] = 1;
   own_modes.c_cc[VTIME] = 0;
-  was_continued = 0;
-  was_resized = 0;
+  forget_signals();
   for (int sig : leaving_signals) install_unless_ignored(sig, on_leaving_signal);
   install_unless_ignored(SIGTSTP, on_stop_signal);
   install(SIGCONT, on_continue, &previous[SIGCONT]);
@@ -113,6 +112,11 @@ bool OwnModes::continued() {
 
 bool OwnModes::resized() {
   return take(was_resized);
+}
+
+void OwnModes::forget_signals() {
+  was_continued = 0;
+  was_resized = 0;
 }
 
 int read_byte(int fd, const std::function<bool()>& interrupted) {

@@ -19,6 +19,8 @@ class OwnModes {
   // last asking.
   static bool continued();
   static bool resized();
+  // Forgets both, for a line about to be drawn for the window as it is.
+  static void forget_signals();
 
  private:
   bool held_ = false;
