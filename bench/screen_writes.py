@@ -8,9 +8,8 @@ only once its screen has arrived (bounded by a timeout), so every read blocks as
 keyboard. The log is then cut at every wait (the first read of standard input for a new line, a
 read of the terminal at the key wait, a pause) and the writes to standard output before each wait
 are counted. The line editor reads a line key by key: the writes before each further key of a
-line (its echo) are counted apart, and so is the write that ends a line at Enter (the editor's
-last echo and the keypad's transmit mode ended, before the program goes on). Prints one line per
-kind of screen: name, waits, writes in all, most writes before one wait.
+line (its echo) are counted apart. Prints one line per kind of screen: name, waits, writes in
+all, most writes before one wait.
 """
 
 import os
@@ -121,18 +120,10 @@ def drive(calculator, log, steps):
 CALL = re.compile(r"^(?:\d+ +)?(\w+)\((.*)")
 
 
-def apart_from_line_end(writes, line_ended, line_ends):
-    """The writes of a screen, once the one that ended the line before it is counted apart."""
-    if line_ended and writes > 1:
-        line_ends.append(1)
-        return writes - 1
-    return writes
-
-
 def writes_before_waits(log):
     """Writes to standard output before each wait, before each further key of a line, and
     those after the last wait."""
-    counts, echoes, line_ends, writes, tty, in_line, line_ended = [], [], [], 0, None, False, False
+    counts, echoes, writes, tty, in_line = [], [], 0, None, False
     with open(log) as f:
         for line in f:
             match = CALL.match(line)
@@ -150,21 +141,18 @@ def writes_before_waits(log):
                 echoes.append(writes)
                 writes = 0
             elif call.endswith("nanosleep") or (call == "read" and first in ("0", tty)):
-                counts.append(apart_from_line_end(writes, line_ended, line_ends))
+                counts.append(writes)
                 writes = 0
             if call == "read" and first == "0":
                 in_line = not rest.split('"', 2)[1].endswith(("\\n", "\\r"))  # Enter
-                line_ended = not in_line
-            elif call.endswith("nanosleep") or (call == "read" and first == tty):
-                line_ended = False
-    return counts, echoes, line_ends, apart_from_line_end(writes, line_ended, line_ends)
+    return counts, echoes, writes
 
 
 def main():
     calculator, log = sys.argv[1:3]
     steps = [("title screen: banner line and pause", None, None)] * 6 + user_steps()
     drive(calculator, log, steps[6:])
-    counts, echoes, line_ends, at_exit = writes_before_waits(log)
+    counts, echoes, at_exit = writes_before_waits(log)
     if len(counts) != len(steps):
         raise SystemExit(f"{len(counts)} waits in the log, {len(steps)} expected")
     rows = {}
@@ -172,8 +160,6 @@ def main():
         rows.setdefault(name, []).append(writes)
     if echoes:
         rows["a further key of a line: its echo"] = echoes
-    if line_ends:
-        rows["the end of a line: echo, keypad back"] = line_ends
     rows["exit (the last clear)"] = [at_exit]
     for name, writes in rows.items():
         print(f"{name}\t{len(writes)}\t{sum(writes)}\t{max(writes)}")

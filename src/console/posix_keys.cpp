@@ -20,8 +20,7 @@ namespace console {
 
 namespace {
 
-// The editing keys as the terminal's entry names them. terminfo describes the keys as the
-// keypad's transmit mode sends them, which the line editor sets.
+// The editing keys as the terminal's entry names them.
 constexpr std::pair<const char*, Key> entry_keys[] = {
     {"kcub1", Key::left},        {"kcuf1", Key::right},
     {"kcuu1", Key::up},          {"kcud1", Key::down},
@@ -31,30 +30,33 @@ constexpr std::pair<const char*, Key> entry_keys[] = {
     {"kent", Key::enter},
 };
 
-// The fixed list: what terminals commonly send for the editing keys in either mode of the
-// keypad, for entries that lack a key or describe another terminal than the one at hand.
+// The fixed list: what terminals commonly send for the editing keys, for entries that lack a key
+// or describe another terminal than the one at hand (ESC [ P is st's Delete). ESC O C and ESC O D
+// are Ctrl-Right and Ctrl-Left where the arrows send ESC [ C and ESC [ D (PuTTY's); no terminal
+// sends them for a plain arrow while its keypad is in the normal mode.
 constexpr std::pair<const char*, Key> fixed_keys[] = {
-    {"\x1b[A", Key::up},
-    {"\x1bOA", Key::up},
-    {"\x1b[B", Key::down},
-    {"\x1bOB", Key::down},
-    {"\x1b[C", Key::right},
-    {"\x1bOC", Key::right},
-    {"\x1b[D", Key::left},
-    {"\x1bOD", Key::left},
-    {"\x1b[H", Key::home},
-    {"\x1bOH", Key::home},
-    {"\x1b[1~", Key::home},
-    {"\x1b[7~", Key::home},
-    {"\x1b[F", Key::end},
-    {"\x1bOF", Key::end},
-    {"\x1b[4~", Key::end},
-    {"\x1b[8~", Key::end},
-    {"\x1b[3~", Key::delete_char},
-    {"\x1b[1;5D", Key::word_left},
-    {"\x1b[1;5C", Key::word_right},
+    {"\x1b[A", Key::up},           {"\x1bOA", Key::up},
+    {"\x1b[B", Key::down},         {"\x1bOB", Key::down},
+    {"\x1b[C", Key::right},        {"\x1bOC", Key::word_right},
+    {"\x1b[D", Key::left},         {"\x1bOD", Key::word_left},
+    {"\x1b[H", Key::home},         {"\x1bOH", Key::home},
+    {"\x1b[1~", Key::home},        {"\x1b[7~", Key::home},
+    {"\x1b[F", Key::end},          {"\x1bOF", Key::end},
+    {"\x1b[4~", Key::end},         {"\x1b[8~", Key::end},
+    {"\x1b[3~", Key::delete_char}, {"\x1b[P", Key::delete_char},
+    {"\x1b[1;5D", Key::word_left}, {"\x1b[1;5C", Key::word_right},
     {"\x1b[19~", Key::f8},
 };
+
+// terminfo describes the keys as the keypad's transmit mode sends them, and the program leaves
+// that mode off, as the line editors of shells do, so that PuTTY's keypad types its digits: a
+// terminal in the normal mode sends the cursor keys that the entry gives as ESC O x as ESC [ x.
+std::string in_normal_mode(std::string sequence, Key key) {
+  const bool cursor = key == Key::left || key == Key::right || key == Key::up || key == Key::down ||
+                      key == Key::home || key == Key::end;
+  if (cursor && sequence.size() == 3 && sequence.starts_with("\x1bO")) sequence[1] = '[';
+  return sequence;
+}
 
 // A mouse report begins with kmous and goes on with the position: not a key of its own.
 constexpr std::string_view mouse = "kmous";
@@ -82,7 +84,7 @@ std::vector<std::string> key_names() {
 class KeyMap {
  public:
   KeyMap() {
-    for (const auto& [name, key] : entry_keys) add(capability(name), key);
+    for (const auto& [name, key] : entry_keys) add(in_normal_mode(capability(name), key), key);
     for (const auto& [sequence, key] : fixed_keys) add(sequence, key);
     for (const std::string& name : key_names()) add(capability(name.c_str()), Key::other);
   }
@@ -201,13 +203,6 @@ Key key_of(std::string_view key) {
   if (key.empty() || key[0] != '\x1b') return Key::text;
   const Key* found = key_map().find(key);
   return found != nullptr ? *found : Key::other;
-}
-
-WrittenMode keypad_transmit_mode(int fd) {
-  std::string set = capability("smkx");
-  std::string end = capability("rmkx");
-  if (set.empty() || end.empty()) return {};
-  return {fd, std::move(set), std::move(end)};
 }
 
 bool read_key(int fd, std::string& key, const std::function<bool()>& interrupted) {

@@ -4,8 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "console/posix_own_modes.hpp"
-
 namespace console {
 
 // What a key read from the terminal is, as far as the line editor gives it a meaning: text (a
@@ -39,10 +37,6 @@ Key key_of(std::string_view key);
 // on, unless it returns true: then the read ends at once with no key. False at the end of the
 // input or on an error.
 bool read_key(int fd, std::string& key, const std::function<bool()>& interrupted = {});
-
-// The keypad's transmit mode, in which the keys send what the terminal's entry describes, as
-// written to the terminal on `fd`; none when the entry cannot set it and end it.
-WrittenMode keypad_transmit_mode(int fd);
 
 // The length of a UTF-8 character, by its first byte.
 inline std::size_t utf8_length(unsigned char first) {

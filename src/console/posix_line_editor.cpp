@@ -93,7 +93,7 @@ void decode_utf8() {
 
 class LineEditor final : public LineSource {
  public:
-  explicit LineEditor(Output& out) : out_(out) { out_.keep_rows(); }
+  explicit LineEditor(Output& out);
   ~LineEditor() override;
   LineEditor(const LineEditor&) = delete;
   LineEditor& operator=(const LineEditor&) = delete;
@@ -116,10 +116,10 @@ class LineEditor final : public LineSource {
   History* history_ = nullptr;
   FILE* screen_ = nullptr;  // the editor's output, handed on to out_
   Prompt prompt_;
-  std::wstring keys_;   // the characters of the key in hand, handed to the editor one by one
-  int recalled_ = -1;   // how far back the last of a run of F8 presses found its line
-  WrittenMode keypad_;  // set only while a line is edited: others get the keypad as they had it
+  std::wstring keys_;  // the characters of the key in hand, handed to the editor one by one
+  int recalled_ = -1;  // how far back the last of a run of F8 presses found its line
   std::optional<LinePlace> place_;
+  std::optional<OwnModes> modes_;  // while a line is edited, and from the start to the first line
 };
 
 LineEditor& LineEditor::of(EditLine* el) {
@@ -169,8 +169,15 @@ bool LineEditor::set_up() {
     el_wset(el_, EL_BIND, code, command.name, nullptr);
   }
   for (const Binding& b : keys) el_set(el_, EL_BIND, b.keys, b.command, nullptr);
-  keypad_ = keypad_transmit_mode(STDOUT_FILENO);
   return true;
+}
+
+// Set up in the shell's modes, which the editor learns its characters from. The terminal is the
+// program's from here on, so that keys typed during the title wait unseen for the first entry,
+// which shows them, instead of being echoed into the banner.
+LineEditor::LineEditor(Output& out) : out_(out) {
+  out_.keep_rows();
+  if (set_up()) modes_.emplace(STDIN_FILENO);
 }
 
 // Ending the editor would flush what was typed ahead and set the modes it found at the start,
@@ -186,31 +193,25 @@ LineEditor::~LineEditor() {
 }
 
 LineSource::Line LineEditor::read_line(std::string& line) {
-  if (el_ == nullptr && !set_up()) return Line::unavailable;
+  if (el_ == nullptr) return Line::unavailable;
   // The editor draws the row the dialogue has begun, from its start: the held part is taken out
   // of the output, and the cursor goes back over a part already shown.
   prompt_ = prompt_for(out_.row());
   place_->new_line();
   if (prompt_.width > 0 && out_.take_row()) out_.echo("\r");
-  int count = 0;
-  const char* text = nullptr;
-  bool ended = false;
-  {
-    // The editor's modes are set at once, not after it has drawn the prompt with a draining
-    // switch: keys typed in that moment would go through the terminal's own line.
-    // The keypad's transmit mode leaves with the prompt. Its end leaves with the end of the line,
-    // while the handlers that end it on a signal are still in place: a stop or an end that comes
-    // before the next screen must not leave the shell a keypad in transmit mode.
-    OwnModes modes(STDIN_FILENO, keypad_);
-    out_.echo(keypad_.set);
-    text = el_gets(el_, &count);
-    ended = text == nullptr || count <= 0;
-    if (ended) out_.echo("\n");  // the shell's prompt comes on a row of its own
-    if (!keypad_.end.empty()) {
-      out_.echo(keypad_.end);
-      out_.flush();
-    }
+  // The editor's modes are set at once, not after it has drawn the prompt with a draining
+  // switch: keys typed in that moment would go through the terminal's own line. A stop or a
+  // resize during the title needs no redraw: the line is drawn for the window as it is.
+  if (modes_) {
+    OwnModes::forget_signals();
+  } else {
+    modes_.emplace(STDIN_FILENO);
   }
+  int count = 0;
+  const char* text = el_gets(el_, &count);
+  const bool ended = text == nullptr || count <= 0;
+  if (ended) out_.echo("\n");  // the shell's prompt comes on a row of its own
+  modes_.reset();
   out_.new_row();
   if (ended) return Line::ended;
   line.assign(text, static_cast<std::size_t>(count));

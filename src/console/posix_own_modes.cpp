@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <utility>
 
 namespace console {
 
@@ -16,7 +15,6 @@ namespace {
 int held_fd = -1;
 termios saved_modes;
 termios own_modes;
-WrittenMode written_mode;
 volatile std::sig_atomic_t was_continued = 0;
 volatile std::sig_atomic_t was_resized = 0;
 
@@ -38,23 +36,12 @@ void install_unless_ignored(int sig, void (*handler)(int)) {
   if (previous[sig].sa_handler != SIG_IGN) install(sig, handler);
 }
 
-void write_all(const std::string& bytes) {
-  for (std::size_t at = 0; at < bytes.size();) {
-    const ssize_t n = ::write(written_mode.fd, bytes.data() + at, bytes.size() - at);
-    if (n <= 0 && errno != EINTR) return;
-    if (n > 0) at += static_cast<std::size_t>(n);
-  }
-}
-
-// Both with write(2) alone: a handler may have interrupted the program's output anywhere.
 void shells_modes() {
-  write_all(written_mode.end);
   tcsetattr(held_fd, TCSANOW, &saved_modes);
 }
 
 void programs_modes() {
   tcsetattr(held_fd, TCSANOW, &own_modes);
-  write_all(written_mode.set);
 }
 
 void on_leaving_signal(int sig) {
@@ -95,17 +82,15 @@ bool take(volatile std::sig_atomic_t& flag) {
 
 }  // namespace
 
-OwnModes::OwnModes(int fd, WrittenMode written) {
+OwnModes::OwnModes(int fd) {
   if (tcgetattr(fd, &saved_modes) != 0) return;  // not a terminal: nothing to hold
   held_ = true;
   held_fd = fd;
-  written_mode = std::move(written);
   own_modes = saved_modes;
   own_modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
   own_modes.c_cc[VMIN] = 1;
   own_modes.c_cc[VTIME] = 0;
-  was_continued = 0;
-  was_resized = 0;
+  forget_signals();
   for (int sig : leaving_signals) install_unless_ignored(sig, on_leaving_signal);
   install_unless_ignored(SIGTSTP, on_stop_signal);
   install(SIGCONT, on_continue, &previous[SIGCONT]);
@@ -119,7 +104,6 @@ OwnModes::~OwnModes() {
   for (int sig : leaving_signals) sigaction(sig, &previous[sig], nullptr);
   for (int sig : other_signals) sigaction(sig, &previous[sig], nullptr);
   held_fd = -1;
-  written_mode = {};
 }
 
 bool OwnModes::continued() {
@@ -128,6 +112,11 @@ bool OwnModes::continued() {
 
 bool OwnModes::resized() {
   return take(was_resized);
+}
+
+void OwnModes::forget_signals() {
+  was_continued = 0;
+  was_resized = 0;
 }
 
 int read_byte(int fd, const std::function<bool()>& interrupted) {

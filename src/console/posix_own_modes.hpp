@@ -1,26 +1,16 @@
 #pragma once
 
 #include <functional>
-#include <string>
 
 namespace console {
 
-// A mode that the program sets by writing to the terminal (the keypad's transmit mode): the bytes
-// that set it and those that end it, and where they go.
-struct WrittenMode {
-  int fd = -1;
-  std::string set;
-  std::string end;
-};
-
 // The terminal on `fd` in modes of the program's own while it reads keys itself: no line
-// discipline and no echo, and the `written` one as its holder has set it. The shell gets its
-// modes back at the end, before a signal ends the program and while the program is stopped; once
-// it is continued the program's modes are set again. The written mode the holder ends itself.
-// Signals that arrive meanwhile interrupt the read in hand, so that the reader can tell.
+// discipline and no echo. The shell gets its modes back at the end, before a signal ends the
+// program and while the program is stopped; once it is continued the program's modes are set
+// again. Signals that arrive meanwhile interrupt the read in hand, so that the reader can tell.
 class OwnModes {
  public:
-  explicit OwnModes(int fd, WrittenMode written = {});
+  explicit OwnModes(int fd);
   ~OwnModes();
   OwnModes(const OwnModes&) = delete;
   OwnModes& operator=(const OwnModes&) = delete;
@@ -29,6 +19,8 @@ class OwnModes {
   // last asking.
   static bool continued();
   static bool resized();
+  // Forgets both, for a line about to be drawn for the window as it is.
+  static void forget_signals();
 
  private:
   bool held_ = false;

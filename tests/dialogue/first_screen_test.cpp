@@ -2,9 +2,12 @@
 // four line feeds after them, and those that would only scroll the banner's first row out of
 // the window are not written. From 25 rows up the bytes are the same as ever.
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <chrono>
 #include <string>
 
+#include "process_checks.hpp"
 #include "terminal_session.hpp"
 
 namespace {
@@ -54,6 +57,47 @@ TEST(FirstScreen, TheSameBytesFrom25RowsUp) {
   TerminalSession t({}, 25, 80);
   EXPECT_EQ(first_screen(t, 24), first_screen(large, 24));
   EXPECT_EQ(t.row(0), banner_top);
+}
+
+// A key typed while the banner builds up is not echoed into it: it waits, unseen, for the main
+// menu's choice entry, which shows it, and Enter takes it.
+TEST(FirstScreen, AKeyTypedDuringTheTitleWaitsForTheChoiceEntry) {
+  TerminalSession t;
+  ASSERT_TRUE(t.wait_for_row(0, banner_top));
+  t.type("1");
+  const auto typed = std::chrono::steady_clock::now();
+  ASSERT_TRUE(t.wait_until([&] { return t.row(20) == "8. Wyjscie" && t.row(24) == "1"; }))
+      << "the key typed during the title does not show at the choice entry\n"
+      << t.screen();
+  ASSERT_GT(t.arrival(t.raw().find("by Pirmon54")).not_before, typed)
+      << "the title was over before the key was typed";
+  for (int row = 0; row < 6; ++row) {
+    EXPECT_EQ(t.row(row).find_first_not_of(" X"), std::string::npos)
+        << "the key typed during the title shows in the banner\n"
+        << t.screen();
+  }
+  EXPECT_EQ(t.row(6), std::string(32, ' ') + "by Pirmon54");
+  t.type("\r");
+  EXPECT_TRUE(t.wait_for_row(1, "Podaj pierwszy skladnik:")) << t.screen();
+}
+
+// Ctrl-Z during the title: the shell has its modes while the program is stopped, and once it is
+// continued the title goes on and the entries read keys as ever.
+TEST(FirstScreen, AStopDuringTheTitleGivesTheShellItsModes) {
+  TerminalSession t;
+  ASSERT_TRUE(t.wait_for_row(0, banner_top));
+  t.type("\x1a");
+  EXPECT_TRUE(t.wait_for_process([&] {
+    return support::process_state(t.pid()) == 'T' &&
+           support::same_modes(t.modes(), t.shell_modes());
+  })) << "stopped during the title, the program left the terminal in its own modes";
+  t.signal(SIGCONT);
+  ASSERT_TRUE(t.wait_for("8. Wyjscie")) << t.screen();
+  t.type("8");
+  EXPECT_TRUE(t.wait_for_row(24, "8")) << t.screen();
+  t.type("\r");
+  EXPECT_EQ(support::answer_exit_question_yes(t, "\r"), 0);
+  EXPECT_TRUE(support::same_modes(t.modes(), t.shell_modes()));
 }
 
 }  // namespace

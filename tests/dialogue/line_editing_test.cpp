@@ -323,7 +323,7 @@ TEST(LineEditing, LinesTypedAheadOfTheEndAreLeftToTheShell) {
 
 TEST(LineEditing, CtrlCWhileEditingEndsTheRunAndGivesTheModesBack) {
   TerminalSession t;
-  const termios before = t.modes();
+  const termios& before = t.shell_modes();
   start_addition(t);
   t.type("12\x03");
   EXPECT_EQ(t.wait_exit(), 128 + SIGINT);
@@ -347,7 +347,7 @@ TEST(LineEditing, SignalsTheShellIgnoredStayIgnored) {
 
 TEST(LineEditing, CtrlZStopsAndContinuingShowsThePartTypedLine) {
   TerminalSession t;
-  const termios before = t.modes();
+  const termios& before = t.shell_modes();
   start_addition(t);
   t.type("12");
   ASSERT_TRUE(t.wait_for_row(1, "Podaj pierwszy skladnik: 12"));
@@ -365,7 +365,7 @@ TEST(LineEditing, CtrlZStopsAndContinuingShowsThePartTypedLine) {
 
 TEST(LineEditing, ASecondCtrlZAtTheSameEntryGivesTheTerminalBackToo) {
   TerminalSession t;
-  const termios before = t.modes();
+  const termios& before = t.shell_modes();
   start_addition(t);
   for (const char* stop : {"the first Ctrl-Z", "the second Ctrl-Z"}) {
     SCOPED_TRACE(stop);

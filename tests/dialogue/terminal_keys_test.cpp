@@ -2,7 +2,6 @@
 // bytes recorded from the emulators themselves, replayed into a pseudo-terminal with the TERM
 // each of them sets.
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -13,15 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "process_checks.hpp"
 #include "terminal_session.hpp"
 
 namespace {
 
 using support::TerminalSession;
 
-// One emulator's keys as it sends them in the keypad's transmit mode, which the calculator sets
-// while it edits a line.
+// One emulator's keys as it sends them with its keypad in the normal mode, in which the
+// calculator leaves it.
 struct RecordedTerminal {
   std::string name;
   std::string term;
@@ -67,7 +65,7 @@ std::vector<RecordedTerminal> recorded_terminals() {
     std::getline(row, mode, '\t');
     std::getline(row, key, '\t');
     std::getline(row, bytes);
-    if (mode != "keypad") continue;
+    if (mode != "normal") continue;
     if (terminals.empty() || terminals.back().name != name) terminals.push_back({name, term, {}});
     terminals.back().keys[key] = unescaped(bytes);
   }
@@ -97,22 +95,6 @@ std::string capability(const std::string& term, const std::string& name) {
   return value;
 }
 
-// Whether the keypad is in transmit mode after all the program has written.
-class KeypadMode {
- public:
-  explicit KeypadMode(const std::string& term = "xterm-256color")
-      : set_(capability(term, "smkx")), end_(capability(term, "rmkx")) {}
-
-  bool transmits(const TerminalSession& t) const {
-    const std::size_t set = t.raw().rfind(set_);
-    const std::size_t end = t.raw().rfind(end_);
-    return set != std::string::npos && (end == std::string::npos || end < set);
-  }
-
- private:
-  std::string set_, end_;
-};
-
 class RecordedKeys : public testing::TestWithParam<RecordedTerminal> {};
 
 // The editing keys, the function keys and the other keys that must add nothing, and the numeric
@@ -123,11 +105,10 @@ TEST_P(RecordedKeys, EditTheLinesOfAnAddition) {
   ASSERT_TRUE(t.wait_for("8. Wyjscie"));
   t.type("1\n");
   ASSERT_TRUE(t.wait_for_row(1, "Podaj pierwszy skladnik:"));
-  const KeypadMode keypad(terminal.term);
-  ASSERT_TRUE(t.wait_until([&] { return keypad.transmits(t); }));
   // The cursor after each group: 159|, 10|59, 105.|9, -|105.9, -105.95|, -105.95|, |105.95,
-  // 105.95+*/|. F8 finds no earlier line that begins with "10"; at the end of the line the keypad's
-  // keys with NumLock off (End or Delete, or nothing) change nothing.
+  // 105.95+*/|. F8 finds no earlier line that begins with "10"; Ctrl-Delete, which some terminals
+  // send as Backspace, comes at the line's start; at the end of the line the keypad's keys with
+  // NumLock off (End or Delete, or nothing) change nothing.
   t.type(pressed(terminal, {"KP_1",
                             "KP_5",
                             "KP_9",
@@ -152,8 +133,8 @@ TEST_P(RecordedKeys, EditTheLinesOfAnAddition) {
                             "Prior",
                             "Next",
                             "shift+Tab",
-                            "ctrl+Delete",
                             "Home",
+                            "ctrl+Delete",
                             "KP_Subtract",
                             "End",
                             "KP_5",
@@ -165,13 +146,22 @@ TEST_P(RecordedKeys, EditTheLinesOfAnAddition) {
                             "KP_Add",
                             "KP_Multiply",
                             "KP_Divide"}));
-  EXPECT_TRUE(t.wait_for_row(1, "Podaj pierwszy skladnik: 105.95+*/")) << t.screen();
+  EXPECT_TRUE(t.wait_for_row(1, "Podaj pierwszy skladnik: 105.95+*/"))
+      << "the keys as " << terminal.name << " sends them edited the line otherwise\n"
+      << t.screen();
   EXPECT_EQ(t.row(1), "Podaj pierwszy skladnik: 105.95+*/");
   t.type(pressed(terminal, {"BackSpace", "ctrl+BackSpace", "BackSpace", "BackSpace", "KP_Enter"}));
   ASSERT_TRUE(t.wait_for("Podaj drugi skladnik:")) << t.screen();
-  // Up finds 105.9, Down goes back to the empty line, Up finds 105.9 again.
-  t.type(pressed(terminal, {"Up", "Down", "Up", "Home", "KP_1", "KP_Enter"}));
-  EXPECT_TRUE(t.wait_for("Suma wynosi 1211.800000")) << t.screen();
+  // Up finds 105.9, Down goes back to the empty line, Up finds 105.9 again: -1105.9.
+  t.type(pressed(terminal, {"Up", "Down", "Up", "Home", "KP_Subtract", "KP_1", "KP_Enter"}));
+  EXPECT_TRUE(t.wait_for("Suma wynosi -1000.000000"))
+      << "recall and the keypad's minus as " << terminal.name << " sends them\n"
+      << t.screen();
+  // Sent in the transmit mode, several of these keys would have typed nothing.
+  const std::string transmit_mode = capability(terminal.term, "smkx");
+  ASSERT_FALSE(transmit_mode.empty());
+  EXPECT_EQ(t.raw().find(transmit_mode), std::string::npos)
+      << "the program put the keypad into its transmit mode";
 }
 
 INSTANTIATE_TEST_SUITE_P(Emulators, RecordedKeys, testing::ValuesIn(recorded_terminals()),
@@ -216,35 +206,6 @@ TEST(TerminalKeys, TheKeypadsOwnEnterEndsTheLine) {
   ASSERT_TRUE(t.wait_for_row(1, "Podaj pierwszy skladnik:"));
   t.type("12" + enter + "3" + enter);
   EXPECT_TRUE(t.wait_for("Suma wynosi 15.000000")) << t.screen();
-}
-
-TEST(TerminalKeys, TheKeypadTransmitsOnlyWhileALineIsEdited) {
-  const KeypadMode keypad;
-  TerminalSession t;
-  ASSERT_TRUE(t.wait_until([&] { return keypad.transmits(t); })) << "at the menu's choice";
-  t.type("4\n1\n0\n");
-  ASSERT_TRUE(t.wait_for("Cos mi sie wydaje ze przez 0 sie nie da..."));
-  EXPECT_FALSE(keypad.transmits(t)) << "at the key wait, once the line is handed on";
-  t.type(" ");
-  ASSERT_TRUE(t.wait_for_row(0, "Jakie dzialanie chcesz wykonac ?"));
-  t.type("1\n");
-  ASSERT_TRUE(t.wait_for_row(1, "Podaj pierwszy skladnik:"));
-  ASSERT_TRUE(t.wait_until([&] { return keypad.transmits(t); })) << "at an entry";
-  t.type("\x1a");
-  EXPECT_TRUE(t.wait_until([&] {
-    return support::process_state(t.pid()) == 'T' && !keypad.transmits(t);
-  })) << "while stopped";
-  t.signal(SIGCONT);
-  EXPECT_TRUE(t.wait_until([&] { return keypad.transmits(t); })) << "once continued";
-  t.type("\x03");
-  EXPECT_EQ(t.wait_exit(), 128 + SIGINT);
-  EXPECT_FALSE(keypad.transmits(t)) << "after Ctrl-C";
-
-  TerminalSession ended;
-  ASSERT_TRUE(ended.wait_for("8. Wyjscie"));
-  ended.type("8\nT\n");
-  EXPECT_EQ(ended.wait_exit(), 0);
-  EXPECT_FALSE(keypad.transmits(ended)) << "at the end of the run";
 }
 
 }  // namespace

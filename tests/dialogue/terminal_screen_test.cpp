@@ -118,7 +118,7 @@ TEST(TerminalScreen, ComputationAndResultMenu) {
 
 TEST(TerminalScreen, KeyWaitTakesOneWholeKeyFromTheTerminal) {
   TerminalSession t;
-  const termios before = t.modes();
+  const termios& before = t.shell_modes();
   ASSERT_TRUE(t.wait_for("8. Wyjscie"));
   t.type("4\n1\n0 5\n");
   ASSERT_TRUE(t.wait_for_row(0, "Cos mi sie wydaje ze przez 0 sie nie da..."));
@@ -138,7 +138,7 @@ TEST(TerminalScreen, KeyWaitTakesOneWholeKeyFromTheTerminal) {
 
 TEST(TerminalScreen, ResultMenuDivisionByZeroWithoutEcho) {
   TerminalSession t;
-  const termios before = t.modes();
+  const termios& before = t.shell_modes();
   ASSERT_TRUE(t.wait_for("8. Wyjscie"));
   t.type("1\n2\n3\n\n4\n0\n");
   ASSERT_TRUE(t.wait_for("Nacisnij Enter aby wykonac inne operacje na wyniku..."));
@@ -153,7 +153,7 @@ TEST(TerminalScreen, ResultMenuDivisionByZeroWithoutEcho) {
 TEST(TerminalScreen, SignalDuringTheKeyWaitRestoresTheModes) {
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
     TerminalSession t;
-    const termios before = t.modes();
+    const termios& before = t.shell_modes();
     ASSERT_TRUE(t.wait_for("8. Wyjscie"));
     t.type("4\n1\n0\n");
     ASSERT_TRUE(t.wait_for("Cos mi sie wydaje ze przez 0 sie nie da..."));
@@ -166,7 +166,7 @@ TEST(TerminalScreen, SignalDuringTheKeyWaitRestoresTheModes) {
 
 TEST(TerminalScreen, StopAndContinueDuringTheKeyWait) {
   TerminalSession t;
-  const termios before = t.modes();
+  const termios& before = t.shell_modes();
   ASSERT_TRUE(t.wait_for("8. Wyjscie"));
   t.type("4\n1\n0\n");
   ASSERT_TRUE(t.wait_for("Cos mi sie wydaje ze przez 0 sie nie da..."));
@@ -198,7 +198,7 @@ TEST(TerminalScreen, SignalDuringTheOtherWaitsLeavesTheModesAsTheyWere) {
   for (const auto& w : waits) {
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
       TerminalSession t;
-      const termios before = t.modes();
+      const termios& before = t.shell_modes();
       if (w.keys != nullptr) {
         ASSERT_TRUE(t.wait_for("8. Wyjscie"));
         t.type(w.keys);
@@ -216,7 +216,7 @@ TEST(TerminalScreen, SignalDuringTheOtherWaitsLeavesTheModesAsTheyWere) {
 
 TEST(TerminalScreen, StopAndContinueDuringANumberEntry) {
   TerminalSession t;
-  const termios before = t.modes();
+  const termios& before = t.shell_modes();
   ASSERT_TRUE(t.wait_for("8. Wyjscie"));
   t.type("1\n");
   ASSERT_TRUE(t.wait_for("Podaj pierwszy skladnik:"));
@@ -230,7 +230,7 @@ TEST(TerminalScreen, StopAndContinueDuringANumberEntry) {
 
 TEST(TerminalScreen, EndOfInputTypedAtANumberEntry) {
   TerminalSession t;
-  const termios before = t.modes();
+  const termios& before = t.shell_modes();
   ASSERT_TRUE(t.wait_for("8. Wyjscie"));
   t.type("1\n");
   ASSERT_TRUE(t.wait_for("Podaj pierwszy skladnik:"));

@@ -77,6 +77,7 @@ TerminalSession::TerminalSession(const std::vector<std::string>& environment, in
   if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) std::abort();
   fcntl(master_, F_SETFD, FD_CLOEXEC);
   fcntl(slave_, F_SETFD, FD_CLOEXEC);
+  tcgetattr(slave_, &shell_modes_);
   const std::string path = calculator_path();
   int job_pipe[2];
   if (pipe2(job_pipe, O_CLOEXEC) != 0) std::abort();

@@ -83,6 +83,8 @@ class TerminalSession {
 
   // The terminal's current modes, as the program left them.
   termios modes() const;
+  // Its modes as the shell had set them before the program started, which it takes at once.
+  const termios& shell_modes() const { return shell_modes_; }
   // Typed input that nobody has read, as the shell would read it once the program has ended.
   std::string unread_input() const;
   // Every byte the program has written so far.
@@ -103,6 +105,7 @@ class TerminalSession {
   pid_t shell_ = -1;  // stands in for the user's shell
   pid_t pid_ = -1;    // the calculator
   int exit_status_ = -1;
+  termios shell_modes_{};
   int rows_;
   int columns_;
   VTerm* vt_ = nullptr;
