@@ -8,9 +8,11 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -64,6 +66,40 @@ Window window_size() {
 std::string with_parameter(const std::string& cap, unsigned n) {
   if (cap.empty()) return {};
   return as_sent(tiparm(cap.c_str(), static_cast<int>(n)));
+}
+
+// Emulators that speak xterm, whose own entries often exist only where the emulator is installed,
+// not on a machine reached from one over the network.
+constexpr std::string_view speak_xterm[] = {"alacritty", "contour", "foot",    "ghostty",
+                                            "kitty",     "konsole", "wezterm", "xterm"};
+constexpr std::string_view speak_screen[] = {"screen", "tmux"};
+
+// The name itself, or a variant of it: "foot-direct", "xterm-kitty", "screen.xterm-256color".
+bool in_family(std::string_view term, std::span<const std::string_view> names) {
+  return std::ranges::any_of(names, [term](std::string_view name) {
+    return term.starts_with(name) &&
+           (term.size() == name.size() || term[name.size()] == '-' || term[name.size()] == '.');
+  });
+}
+
+// The entries to take, best first, where the terminal's own is missing.
+std::span<const char* const> family_entries(std::string_view term) {
+  static constexpr const char* xterm[] = {"xterm-256color", "xterm"};
+  static constexpr const char* screen[] = {"screen-256color", "screen"};
+  if (in_family(term, speak_xterm)) return xterm;
+  if (in_family(term, speak_screen)) return screen;
+  return {};
+}
+
+// A terminal whose entry this machine lacks gets the entry of its family, and TERM names that
+// entry from then on, since the line editor reads TERM for itself.
+bool set_up_entry(const char* term) {
+  int error = 0;
+  if (setupterm(term, STDOUT_FILENO, &error) == 0) return true;
+  for (const char* entry : family_entries(term)) {
+    if (setupterm(entry, STDOUT_FILENO, &error) == 0) return ::setenv("TERM", entry, 1) == 0;
+  }
+  return false;
 }
 
 class PosixTerminal final : public Terminal {
@@ -166,9 +202,8 @@ std::string capability(const char* name) {
 bool output_on_terminal() {
   static const bool on_terminal = [] {
     const char* term = std::getenv("TERM");
-    int error = 0;
-    return isatty(STDOUT_FILENO) && term != nullptr && std::string(term) != "dumb" &&
-           setupterm(nullptr, STDOUT_FILENO, &error) == 0;
+    return isatty(STDOUT_FILENO) && term != nullptr && std::string_view(term) != "dumb" &&
+           set_up_entry(term);
   }();
   return on_terminal;
 }

@@ -5,7 +5,7 @@
 namespace console {
 
 // Whether standard output is a terminal that can move the cursor: TERM is set, is not "dumb", and
-// terminfo describes it (set up for the capabilities on the first call).
+// terminfo describes it or its family (set up for the capabilities on the first call).
 bool output_on_terminal();
 
 // A string capability of that terminal as it is sent (without padding), or "" when it has none.
