@@ -19,6 +19,7 @@
 #include "console/descriptors.hpp"
 #include "console/posix_keys.hpp"
 #include "console/posix_own_modes.hpp"
+#include "console/posix_painted_clear.hpp"
 #include "console/terminal.hpp"
 
 #define NCURSES_NOMACROS
@@ -91,6 +92,15 @@ std::span<const char* const> family_entries(std::string_view term) {
   return {};
 }
 
+// TERM as the program found it.
+const std::string& given_term() {
+  static const std::string term = [] {
+    const char* name = std::getenv("TERM");
+    return name == nullptr ? std::string() : std::string(name);
+  }();
+  return term;
+}
+
 // A terminal whose entry this machine lacks gets the entry of its family, and TERM names that
 // entry from then on, since the line editor reads TERM for itself.
 bool set_up_entry(const char* term) {
@@ -110,6 +120,7 @@ class PosixTerminal final : public Terminal {
     setaf_ = raw_capability("setaf");
     setab_ = raw_capability("setab");
     clear_ = capability("clear");
+    painted_clear_ = PaintedClear(colours_ && !setab_.empty(), given_term());
     if (tigetnum(const_cast<char*>("colors")) >= 16) {
       palette_ = 15u;
     } else if (!setaf_.empty()) {
@@ -127,10 +138,16 @@ class PosixTerminal final : public Terminal {
     if (colours_) out.colour(colour_change(attr));
   }
 
-  // With the fill colours current, the terminal blanks the window in them. The cursor's place
-  // is known from there on only after a real clear.
+  // With the fill colours current, the terminal blanks the window in them, or the blanks are
+  // painted in them. The cursor's place is known from there on only after a real clear.
   void clear(Output& out, unsigned) override {
-    if (on_terminal_) out.clear(clear_, clear_.empty() ? Window{} : window_size());
+    if (!on_terminal_) return;
+    if (clear_.empty()) {
+      out.clear(clear_);
+      return;
+    }
+    const Window window = window_size();
+    out.clear(clear_ + painted_clear_.blanks(window), window);
   }
 
   void pause(Output& out, unsigned milliseconds) override {
@@ -175,6 +192,7 @@ class PosixTerminal final : public Terminal {
   bool on_terminal_;
   bool colours_;
   std::string setaf_, setab_, clear_;
+  PaintedClear painted_clear_;
   std::string bold_, sgr0_;  // set only where bold stands in for the bright colours
   unsigned palette_ = 7;
 };
@@ -199,11 +217,18 @@ std::string capability(const char* name) {
   return as_sent(raw_capability(name));
 }
 
+std::string with_parameters(const std::string& sent, int first, int second) {
+  return tiparm(sent.c_str(), first, second);
+}
+
+bool flag(const char* name) {
+  return tigetflag(const_cast<char*>(name)) > 0;
+}
+
 bool output_on_terminal() {
   static const bool on_terminal = [] {
-    const char* term = std::getenv("TERM");
-    return isatty(STDOUT_FILENO) && term != nullptr && std::string_view(term) != "dumb" &&
-           set_up_entry(term);
+    return isatty(STDOUT_FILENO) && !given_term().empty() && given_term() != "dumb" &&
+           set_up_entry(given_term().c_str());
   }();
   return on_terminal;
 }

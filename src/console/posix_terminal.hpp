@@ -10,5 +10,9 @@ bool output_on_terminal();
 
 // A string capability of that terminal as it is sent (without padding), or "" when it has none.
 std::string capability(const char* name);
+// Such a capability with its two parameters filled in.
+std::string with_parameters(const std::string& sent, int first, int second);
+// Whether that terminal has a flag capability.
+bool flag(const char* name);
 
 }  // namespace console

@@ -63,7 +63,7 @@ std::string edited_entry_run(const std::string& term) {
   return t.raw();
 }
 
-// Names that no machine has an entry for, each in a family that speaks a terminal it has.
+// Names that no machine has an entry for, each in a family whose entries this one has.
 TEST(TerminalConventions, AMissingEntryIsTakenFromTheTerminalsFamily) {
   struct Case {
     const char* missing;
@@ -71,7 +71,7 @@ TEST(TerminalConventions, AMissingEntryIsTakenFromTheTerminalsFamily) {
   };
   for (const Case& c : {Case{"xterm-nosuch", "xterm-256color"},
                         Case{"wezterm-nosuch", "xterm-256color"},  // an emulator that speaks xterm
-                        Case{"tmux-nosuch", "screen-256color"}}) {
+                        Case{"tmux-nosuch", "tmux-256color"}}) {
     SCOPED_TRACE(c.missing);
     EXPECT_EQ(edited_entry_run(c.missing), edited_entry_run(c.family)) << "as in its family";
   }
