@@ -142,11 +142,7 @@ class PosixTerminal final : public Terminal {
   // painted in them. The cursor's place is known from there on only after a real clear.
   void clear(Output& out, unsigned) override {
     if (!on_terminal_) return;
-    if (clear_.empty()) {
-      out.clear(clear_);
-      return;
-    }
-    const Window window = window_size();
+    const Window window = clear_.empty() ? Window{} : window_size();
     out.clear(clear_ + painted_clear_.blanks(window), window);
   }
 
