@@ -14,9 +14,9 @@ install_missing() {
 }
 
 build_packages=(cmake ninja-build g++ pkg-config libncurses-dev libedit-dev)
-# The libraries of the tests and of their pseudo-terminal, and tmux, a terminal that wraps its
-# lines again on a resize.
-test_library_packages=(libgtest-dev libvterm-dev tmux)
+# The libraries of the tests and of their pseudo-terminal, tmux, a terminal that wraps its lines
+# again on a resize, and GNU screen, one that erases in its own default colours.
+test_library_packages=(libgtest-dev libvterm-dev tmux screen)
 # The Debian package: the icons rendered, and cpack's tools for the dependencies of the
 # executable (dpkg-shlibdeps, which finds the executable with file).
 deb_packages=(librsvg2-bin dpkg-dev file)

@@ -60,18 +60,25 @@ int answer(const std::string& text) {
 
 }  // namespace
 
+// "--" ends the options, as for any program: what follows it is an argument, and none is taken.
 std::optional<int> answer_command_line(int argc, char** argv) {
   bool help = false;
+  bool version_asked = false;
+  bool options_ended = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
-    if (asks_for_help(argument)) {
+    if (!options_ended && argument == "--") {
+      options_ended = true;
+    } else if (!options_ended && asks_for_help(argument)) {
       help = true;
-    } else if (!asks_for_version(argument)) {
+    } else if (!options_ended && asks_for_version(argument)) {
+      version_asked = true;
+    } else {
       console::tell_on_standard_error("liczydlak: nieznany argument '" + std::string(argument) +
                                       "'; sprobuj 'liczydlak --help'\n");
       return 2;
     }
   }
-  if (argc < 2) return std::nullopt;
+  if (!help && !version_asked) return std::nullopt;
   return answer(help ? usage() : version());
 }

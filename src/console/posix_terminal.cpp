@@ -8,15 +8,18 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "console/descriptors.hpp"
 #include "console/posix_keys.hpp"
 #include "console/posix_own_modes.hpp"
+#include "console/posix_painted_clear.hpp"
 #include "console/terminal.hpp"
 
 #define NCURSES_NOMACROS
@@ -66,6 +69,49 @@ std::string with_parameter(const std::string& cap, unsigned n) {
   return as_sent(tiparm(cap.c_str(), static_cast<int>(n)));
 }
 
+// Emulators that speak xterm, whose own entries often exist only where the emulator is installed,
+// not on a machine reached from one over the network.
+constexpr std::string_view speak_xterm[] = {"alacritty", "contour", "foot",    "ghostty",
+                                            "kitty",     "konsole", "wezterm", "xterm"};
+constexpr std::string_view speak_screen[] = {"screen", "tmux"};
+
+// The name itself, or a variant of it: "foot-direct", "xterm-kitty", "screen.xterm-256color".
+bool in_family(std::string_view term, std::span<const std::string_view> names) {
+  return std::ranges::any_of(names, [term](std::string_view name) {
+    return term.starts_with(name) &&
+           (term.size() == name.size() || term[name.size()] == '-' || term[name.size()] == '.');
+  });
+}
+
+// The entries to take, best first, where the terminal's own is missing.
+std::span<const char* const> family_entries(std::string_view term) {
+  static constexpr const char* xterm[] = {"xterm-256color", "xterm"};
+  static constexpr const char* screen[] = {"screen-256color", "screen"};
+  if (in_family(term, speak_xterm)) return xterm;
+  if (in_family(term, speak_screen)) return screen;
+  return {};
+}
+
+// TERM as the program found it.
+const std::string& given_term() {
+  static const std::string term = [] {
+    const char* name = std::getenv("TERM");
+    return name == nullptr ? std::string() : std::string(name);
+  }();
+  return term;
+}
+
+// A terminal whose entry this machine lacks gets the entry of its family, and TERM names that
+// entry from then on, since the line editor reads TERM for itself.
+bool set_up_entry(const char* term) {
+  int error = 0;
+  if (setupterm(term, STDOUT_FILENO, &error) == 0) return true;
+  for (const char* entry : family_entries(term)) {
+    if (setupterm(entry, STDOUT_FILENO, &error) == 0) return ::setenv("TERM", entry, 1) == 0;
+  }
+  return false;
+}
+
 class PosixTerminal final : public Terminal {
  public:
   PosixTerminal(bool on_terminal, bool colours)
@@ -74,6 +120,7 @@ class PosixTerminal final : public Terminal {
     setaf_ = raw_capability("setaf");
     setab_ = raw_capability("setab");
     clear_ = capability("clear");
+    painted_clear_ = PaintedClear(colours_ && !setab_.empty(), given_term());
     if (tigetnum(const_cast<char*>("colors")) >= 16) {
       palette_ = 15u;
     } else if (!setaf_.empty()) {
@@ -91,10 +138,12 @@ class PosixTerminal final : public Terminal {
     if (colours_) out.colour(colour_change(attr));
   }
 
-  // With the fill colours current, the terminal blanks the window in them. The cursor's place
-  // is known from there on only after a real clear.
+  // With the fill colours current, the terminal blanks the window in them, or the blanks are
+  // painted in them. The cursor's place is known from there on only after a real clear.
   void clear(Output& out, unsigned) override {
-    if (on_terminal_) out.clear(clear_, clear_.empty() ? Window{} : window_size());
+    if (!on_terminal_) return;
+    const Window window = clear_.empty() ? Window{} : window_size();
+    out.clear(clear_ + painted_clear_.blanks(window), window);
   }
 
   void pause(Output& out, unsigned milliseconds) override {
@@ -139,6 +188,7 @@ class PosixTerminal final : public Terminal {
   bool on_terminal_;
   bool colours_;
   std::string setaf_, setab_, clear_;
+  PaintedClear painted_clear_;
   std::string bold_, sgr0_;  // set only where bold stands in for the bright colours
   unsigned palette_ = 7;
 };
@@ -163,12 +213,18 @@ std::string capability(const char* name) {
   return as_sent(raw_capability(name));
 }
 
+std::string with_parameters(const std::string& sent, int first, int second) {
+  return tiparm(sent.c_str(), first, second);
+}
+
+bool flag(const char* name) {
+  return tigetflag(const_cast<char*>(name)) > 0;
+}
+
 bool output_on_terminal() {
   static const bool on_terminal = [] {
-    const char* term = std::getenv("TERM");
-    int error = 0;
-    return isatty(STDOUT_FILENO) && term != nullptr && std::string(term) != "dumb" &&
-           setupterm(nullptr, STDOUT_FILENO, &error) == 0;
+    return isatty(STDOUT_FILENO) && !given_term().empty() && given_term() != "dumb" &&
+           set_up_entry(given_term().c_str());
   }();
   return on_terminal;
 }

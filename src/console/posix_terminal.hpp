@@ -5,10 +5,14 @@
 namespace console {
 
 // Whether standard output is a terminal that can move the cursor: TERM is set, is not "dumb", and
-// terminfo describes it (set up for the capabilities on the first call).
+// terminfo describes it or its family (set up for the capabilities on the first call).
 bool output_on_terminal();
 
 // A string capability of that terminal as it is sent (without padding), or "" when it has none.
 std::string capability(const char* name);
+// Such a capability with its two parameters filled in.
+std::string with_parameters(const std::string& sent, int first, int second);
+// Whether that terminal has a flag capability.
+bool flag(const char* name);
 
 }  // namespace console

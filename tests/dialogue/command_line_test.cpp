@@ -1,5 +1,5 @@
 // The command line: the two options answer on standard output without starting the dialogue,
-// and anything else ends the run with status 2 before it starts.
+// "--" ends the options, and anything else ends the run with status 2 before it starts.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -55,15 +55,28 @@ TEST(CommandLine, ShortOptionsAnswerAsTheLongOnes) {
   }
 }
 
+TEST(CommandLine, TheEndOfTheOptionsAloneStartsTheDialogue) {
+  const support::Run run = run_with({"--"});
+  EXPECT_TRUE(run.finished);
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(run.output, run_with({}).output);
+  EXPECT_NE(run.output.find("Jakie dzialanie"), std::string::npos) << run.output;
+  EXPECT_EQ(run_with({"--help", "--"}).output, run_with({"--help"}).output);
+}
+
 TEST(CommandLine, AnUnknownArgumentIsToldAndEndsWithStatusTwo) {
   struct Case {
     std::vector<std::string> arguments;
     const char* told;
   };
   const Case cases[] = {
-      {{"--bogus"}, "--bogus"},
-      {{"5"}, "5"},
-      {{"--help", "-x"}, "-x"},  // a known option does not excuse an unknown one
+      {{"--bogus"}, "--bogus"},      // an option the program does not know
+      {{"5"}, "5"},                  // the program takes no operand
+      {{"--help", "-x"}, "-x"},      // a known option does not excuse an unknown one
+      {{"--", "5"}, "5"},            // past the end of the options, an argument is still refused
+      {{"--", "--help"}, "--help"},  // and an option's name is an argument there
+      {{"--", "--"}, "--"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.told);

@@ -1,6 +1,7 @@
 // The environment's say, in a real pseudo-terminal: NO_COLOR takes the colours away, TERM=dumb
-// the colours and the clears, with the text exactly as it was; the terminal's padding never shows;
-// and a key wait whose message went into a file does not wait.
+// the colours and the clears, with the text exactly as it was; a TERM whose entry is missing gets
+// its family's; the terminal's padding never shows; and a key wait whose message went into a file
+// does not wait.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -49,25 +50,56 @@ TEST(TerminalConventions, NoColorDropsTheColoursAndKeepsTheClears) {
   EXPECT_EQ(cleared_screens_run({"NO_COLOR="}), coloured);  // empty: as if not set
 }
 
-TEST(TerminalConventions, DumbTerminalGetsTheTextAlone) {
-  TerminalSession t({"TERM=dumb"});
-  std::string expected = transcript::start();
-  // Each key line goes in once the screen before it is complete, so its echo follows that text.
-  for (const auto& [keys, then] :
-       std::vector<std::pair<std::string, std::string>>{{"0\n", transcript::invalid_choice},
-                                                        {"\n", transcript::main_menu},
-                                                        {"8\n", transcript::question},
-                                                        {"T\n", ""}}) {
-    ASSERT_TRUE(t.wait_until([&] { return line_feeds(t.raw()) == expected; }))
-        << "expected:\n"
-        << expected << "\nwritten:\n"
-        << line_feeds(t.raw());
-    t.type(keys);
-    expected += keys + then;
+// A cleared screen and an entry edited with the arrows and Home; every byte the program wrote.
+std::string edited_entry_run(const std::string& term) {
+  TerminalSession t({"TERM=" + term});
+  EXPECT_TRUE(t.wait_for("8. Wyjscie"));
+  t.type("0\n");
+  EXPECT_TRUE(t.wait_for_row(0, "Nieprawidlowa wartosc.")) << term << "\n" << t.screen();
+  t.type("\n1\n");
+  EXPECT_TRUE(t.wait_for_row(1, "Podaj pierwszy skladnik:")) << term << "\n" << t.screen();
+  t.type("12\x1b[D3\x1b[H4");
+  EXPECT_TRUE(t.wait_for_row(1, "Podaj pierwszy skladnik: 4132")) << term << "\n" << t.screen();
+  return t.raw();
+}
+
+// Names that no machine has an entry for, each in a family whose entries this one has.
+TEST(TerminalConventions, AMissingEntryIsTakenFromTheTerminalsFamily) {
+  struct Case {
+    const char* missing;
+    const char* family;
+  };
+  for (const Case& c : {Case{"xterm-nosuch", "xterm-256color"},
+                        Case{"wezterm-nosuch", "xterm-256color"},  // an emulator that speaks xterm
+                        Case{"tmux-nosuch", "tmux-256color"}}) {
+    SCOPED_TRACE(c.missing);
+    EXPECT_EQ(edited_entry_run(c.missing), edited_entry_run(c.family)) << "as in its family";
   }
-  EXPECT_EQ(t.wait_exit(), 0);
-  EXPECT_EQ(line_feeds(t.raw()), expected);
-  EXPECT_EQ(t.raw().find('\x1b'), std::string::npos);
+}
+
+// A terminal of no known family is taken for a dumb one.
+TEST(TerminalConventions, DumbTerminalGetsTheTextAlone) {
+  for (const char* term : {"dumb", "no-such-terminal-xyz"}) {
+    SCOPED_TRACE(term);
+    TerminalSession t({std::string("TERM=") + term});
+    std::string expected = transcript::start();
+    // Each key line goes in once the screen before it is complete, so its echo follows that text.
+    for (const auto& [keys, then] :
+         std::vector<std::pair<std::string, std::string>>{{"0\n", transcript::invalid_choice},
+                                                          {"\n", transcript::main_menu},
+                                                          {"8\n", transcript::question},
+                                                          {"T\n", ""}}) {
+      ASSERT_TRUE(t.wait_until([&] { return line_feeds(t.raw()) == expected; }))
+          << "expected:\n"
+          << expected << "\nwritten:\n"
+          << line_feeds(t.raw());
+      t.type(keys);
+      expected += keys + then;
+    }
+    EXPECT_EQ(t.wait_exit(), 0);
+    EXPECT_EQ(line_feeds(t.raw()), expected);
+    EXPECT_EQ(t.raw().find('\x1b'), std::string::npos);
+  }
 }
 
 TEST(TerminalConventions, TheTerminalsPaddingNeverShows) {

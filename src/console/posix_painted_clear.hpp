@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "console/output.hpp"
+
+namespace console {
+
+// A terminal whose entry lacks bce erases in its own default colours, not in the colours of the
+// moment: after its clear the window's blanks are written in those colours, as curses paints
+// them, and the cursor goes back to the top left. Built from the entry set up already for the
+// terminal that TERM named (`term`, before any entry of its family took the place of its own).
+class PaintedClear {
+ public:
+  PaintedClear() = default;
+  PaintedClear(bool coloured, std::string_view term);
+
+  // What follows the clear of `window`: nothing where the terminal fills the clear itself.
+  std::string blanks(Window window) const;
+
+ private:
+  std::string at(int row, int column) const;
+
+  bool paints_ = false;
+  std::string cup_;
+  // Where writing the last cell would scroll the window, the last cell is written by inserting
+  // a blank before it, which pushes the one written there into it, or left as it is.
+  bool last_cell_scrolls_ = false;
+  std::string insert_blank_;
+};
+
+}  // namespace console
