@@ -415,6 +415,43 @@ TEST(LineEditing, KeysTypedWhileASilentTerminalIsAskedWhereTheLineStartsAreTaken
   EXPECT_TRUE(t.wait_for("Suma wynosi 5.000000")) << t.screen();
 }
 
+std::size_t questions_asked(const TerminalSession& t) {
+  std::size_t n = 0;
+  for (std::size_t at = t.raw().find("\x1b[6n"); at != std::string::npos;
+       at = t.raw().find("\x1b[6n", at + 1)) {
+    ++n;
+  }
+  return n;
+}
+
+// Each entry waits for its prompt to show before its keys, so that each could ask.
+TEST(LineEditing, ATerminalThatNeverAnswersIsAskedOnce) {
+  TerminalSession t;
+  t.hold_answers(true);
+  ASSERT_TRUE(t.wait_until([&] { return questions_asked(t) == 1; }));
+  t.type("1\n");
+  ASSERT_TRUE(t.wait_for_row(1, "Podaj pierwszy skladnik:"));
+  t.type("2\n");
+  ASSERT_TRUE(t.wait_for_row(4, "Podaj drugi skladnik:"));
+  t.type("3\n");
+  ASSERT_TRUE(t.wait_for("Suma wynosi 5.000000"));
+  EXPECT_EQ(questions_asked(t), 1U)
+      << "a terminal that never answered where its cursor stands was asked again at later entries";
+}
+
+// A resize while the program waits for the answer interrupts the wait; the answer still counts.
+TEST(LineEditing, AResizeDuringTheWaitForTheAnswerLeavesTheQuestionsGoingOn) {
+  TerminalSession t;
+  t.hold_answers(true);
+  ASSERT_TRUE(t.wait_until([&] { return questions_asked(t) == 1; }));
+  t.resize(29, 80);  // the height alone: the redraw needs no answer
+  ASSERT_TRUE(t.wait_for_process([&] { return !signal_pending(t.pid(), SIGWINCH); }));
+  t.hold_answers(false);
+  t.type("1\n");
+  EXPECT_TRUE(t.wait_until([&] { return questions_asked(t) == 2; }))
+      << "after a resize during the wait for the terminal's answer, the next entry asked nothing";
+}
+
 TEST(LineEditing, APolishLetterAtTheExitQuestion) {
   TerminalSession t({"LC_ALL=C"});  // a locale that knows no such letter
   ASSERT_TRUE(t.wait_for("8. Wyjscie"));

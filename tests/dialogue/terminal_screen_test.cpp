@@ -214,6 +214,25 @@ TEST(TerminalScreen, SignalDuringTheOtherWaitsLeavesTheModesAsTheyWere) {
   }
 }
 
+// A terminal that has stopped reading (a stalled link) holds up a long paste's output; a resize
+// meanwhile interrupts the write, which then goes on. The second resize comes once the first has
+// been taken and the program waits in a write again: that write has written nothing yet, so the
+// signal interrupts it before it wrote a byte.
+TEST(TerminalScreen, AWriteInterruptedByASignalGoesOn) {
+  TerminalSession t;
+  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+  std::string paste;
+  for (int i = 0; i < 1000; ++i) paste += "9\n\n";  // an invalid choice and Enter, again and again
+  t.type(paste + "8\nT\n");
+  for (int resize = 0; resize < 2; ++resize) {
+    ASSERT_TRUE(holds_within([&] { return waits_in_write(t.pid()); }))
+        << "the output did not stall";
+    kill(t.pid(), SIGWINCH);
+    ASSERT_TRUE(holds_within([&] { return !signal_pending(t.pid(), SIGWINCH); }));
+  }
+  EXPECT_EQ(t.wait_exit(), 0) << "a write interrupted by a resize ended the run\n" << t.screen();
+}
+
 TEST(TerminalScreen, StopAndContinueDuringANumberEntry) {
   TerminalSession t;
   const termios before = t.modes();
@@ -240,6 +259,15 @@ TEST(TerminalScreen, EndOfInputTypedAtANumberEntry) {
   EXPECT_EQ(t.screen().find("^D"), std::string::npos);
   EXPECT_EQ(t.cursor_row(), 2);  // the shell's prompt comes on a row of its own
   EXPECT_EQ(t.cursor_column(), 0);
+}
+
+// A job in the background that may not read its terminal, as one left in an orphaned process
+// group (started with `& disown` from a shell that has ended), gets an error at each read: the
+// input has ended for it.
+TEST(TerminalScreen, AReadErrorEndsTheInput) {
+  TerminalSession t({}, 30, 80, "set -m; trap '' TTIN TTOU; \"$0\" & wait $!");
+  EXPECT_EQ(t.wait_exit(), 0) << "a job whose terminal refuses its reads went on reading\n"
+                              << t.screen();
 }
 
 TEST(TerminalScreen, OnEightColoursTheBrightColoursAreBold) {
