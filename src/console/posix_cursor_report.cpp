@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <limits>
 
 #include "console/posix_keys.hpp"
 #include "console/posix_terminal.hpp"
@@ -65,6 +66,7 @@ std::optional<CursorPlace> cursor_answer(const std::string& format, const std::s
       const std::size_t start = at;
       std::size_t n = 0;
       for (; at < key.size() && std::isdigit(static_cast<unsigned char>(key[at])); ++at) {
+        if (n > (std::numeric_limits<std::size_t>::max() - 9) / 10) return std::nullopt;
         n = n * 10 + static_cast<std::size_t>(key[at] - '0');
       }
       if (at == start || next > 1 || (read & (1u << next)) != 0) return std::nullopt;

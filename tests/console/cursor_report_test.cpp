@@ -24,8 +24,9 @@ TEST(CursorAnswer, IsReadByTheEntrysFormat) {
       {"\x1b[%i%d;%dR", "\x1b[0;5R", std::nullopt},  // not counted from 1
       {"\x1b[%i%d;%dR", "\x1b[24;80", std::nullopt},
       {"\x1b[%i%d;%dR", "\x1b[24R", std::nullopt},
-      {"\x1b[%p2%d;%p2%dR", "\x1b[6;134R", std::nullopt},  // the row is never read
-      {"\x1b[%i%d;%d%cR", "\x1b[1;1xR", std::nullopt},     // a directive not known
+      {"\x1b[%d;%dR", "\x1b[5;5999999999999999999990R", std::nullopt},  // beyond any count
+      {"\x1b[%p2%d;%p2%dR", "\x1b[6;134R", std::nullopt},               // the row is never read
+      {"\x1b[%i%d;%d%cR", "\x1b[1;1xR", std::nullopt},                  // a directive not known
   };
   for (const auto& c : cases) {
     const auto place = console::cursor_answer(c.format, c.answer);
