@@ -2,6 +2,7 @@
 // and in one that wraps its lines again: either way the line shows once and whole afterwards.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -94,6 +95,14 @@ TEST(Resize, InATerminalThatWrapsItsLinesAgainTheLineShowsOnceAndWhole) {
     ASSERT_TRUE(t.started());
     resize_narrower_and_back(t, size.rows, size.narrower);
   }
+}
+
+// Over a link with 20 ms of delay each way (ssh to a machine not far away) the answer to where
+// the cursor stands comes that much later: it must still count.
+TEST(Resize, InATerminalFarAwayTheLineShowsOnceAndWhole) {
+  support::TmuxSession t(24, 80, std::chrono::milliseconds(20));
+  ASSERT_TRUE(t.started());
+  resize_narrower_and_back(t, 24, 30);
 }
 
 }  // namespace
