@@ -266,8 +266,9 @@ TEST(LineEditing, AfterAnEditTheKeyWaitStillTakesAWholeArrowKey) {
   ASSERT_TRUE(t.wait_for("8. Wyjscie"));
   t.type("4\n1\n");
   ASSERT_TRUE(t.wait_for("Podaj dzielnik:"));
-  t.type(std::string("7") + left + "\x1b[3~" + "0\n");  // 7 typed and deleted: the divisor is 0
-  ASSERT_TRUE(t.wait_for("Cos mi sie wydaje ze przez 0 sie nie da..."));
+  // 7 typed and deleted: the divisor is 0
+  ASSERT_TRUE(
+      reach_key_wait_after_division_by_zero(t, std::string("7") + left + "\x1b[3~" + "0\n"));
   t.type(down);
   ASSERT_TRUE(t.wait_for_row(0, "Jakie dzialanie chcesz wykonac ?"));
   t.type("1\n2\n3\n");  // nothing of the arrow may reach these entries
@@ -290,8 +291,7 @@ TEST(LineEditing, AKeyOfFourBytesIsOneKeyAtTheKeyWaitAndAtAnEntry) {
   const std::string emoji = "\xf0\x9f\x98\x80";  // U+1F600, above what three bytes hold
   TerminalSession t;
   ASSERT_TRUE(t.wait_for("8. Wyjscie"));
-  t.type("4\n1\n0\n");
-  ASSERT_TRUE(t.wait_for("Cos mi sie wydaje ze przez 0 sie nie da..."));
+  ASSERT_TRUE(reach_key_wait_after_division_by_zero(t));
   t.type(emoji);
   ASSERT_TRUE(t.wait_for_row(0, "Jakie dzialanie chcesz wykonac ?"));
   t.type("1\n");

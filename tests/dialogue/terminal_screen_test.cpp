@@ -14,12 +14,6 @@ namespace {
 
 using namespace support;
 
-// Once its screen shows, only the key wait reads the terminal without its line discipline; the
-// line editor of the entries does so too, so these modes tell nothing while an entry reads.
-bool in_key_wait(const TerminalSession& t) {
-  return (t.modes().c_lflag & ICANON) == 0;
-}
-
 bool line_modes(const termios& modes) {
   return (modes.c_lflag & (ICANON | ECHO)) == (ICANON | ECHO);
 }
@@ -120,12 +114,11 @@ TEST(TerminalScreen, KeyWaitTakesOneWholeKeyFromTheTerminal) {
   TerminalSession t;
   const termios before = t.modes();
   ASSERT_TRUE(t.wait_for("8. Wyjscie"));
-  t.type("4\n1\n0 5\n");
-  ASSERT_TRUE(t.wait_for_row(0, "Cos mi sie wydaje ze przez 0 sie nie da..."));
-  expect_colours(t, 0, 8, light_red, light_grey);
   // It waits for a key although "5" is in the buffer.
-  ASSERT_TRUE(t.wait_for_process([&] { return in_key_wait(t); }));
-  EXPECT_TRUE(t.wait_for("Nacisnij Enter aby wrocic do menu..."));
+  ASSERT_TRUE(reach_key_wait_after_division_by_zero(t, "4\n1\n0 5\n"));
+  EXPECT_EQ(t.row(0), "        Cos mi sie wydaje ze przez 0 sie nie da...");
+  expect_colours(t, 0, 8, light_red, light_grey);
+  EXPECT_EQ(t.row(1), "        Nacisnij Enter aby wrocic do menu...");
   t.type("\x1b[A");  // an arrow key: three bytes, taken whole
   // The main menu's choice entry takes the 5 at once: power.
   ASSERT_TRUE(t.wait_for_row(1, "Podaj liczbe:"));
@@ -140,10 +133,10 @@ TEST(TerminalScreen, ResultMenuDivisionByZeroWithoutEcho) {
   TerminalSession t;
   const termios before = t.modes();
   ASSERT_TRUE(t.wait_for("8. Wyjscie"));
-  t.type("1\n2\n3\n\n4\n0\n");
-  ASSERT_TRUE(t.wait_for("Nacisnij Enter aby wykonac inne operacje na wyniku..."));
+  ASSERT_TRUE(reach_key_wait_after_division_by_zero(t, "1\n2\n3\n\n4\n0\n"));
+  EXPECT_NE(t.screen().find("Nacisnij Enter aby wykonac inne operacje na wyniku..."),
+            std::string::npos);
   expect_colours(t, 1, 8, light_red, light_grey);
-  ASSERT_TRUE(t.wait_for_process([&] { return in_key_wait(t); }));
   t.type("x");
   ASSERT_TRUE(t.wait_for("Wynik to 5.000000"));
   EXPECT_EQ(t.screen().find('x'), std::string::npos);  // the key was not echoed
@@ -155,9 +148,7 @@ TEST(TerminalScreen, SignalDuringTheKeyWaitRestoresTheModes) {
     TerminalSession t;
     const termios before = t.modes();
     ASSERT_TRUE(t.wait_for("8. Wyjscie"));
-    t.type("4\n1\n0\n");
-    ASSERT_TRUE(t.wait_for("Cos mi sie wydaje ze przez 0 sie nie da..."));
-    ASSERT_TRUE(t.wait_for_process([&] { return in_key_wait(t); }));
+    ASSERT_TRUE(reach_key_wait_after_division_by_zero(t));
     t.signal(sig);
     EXPECT_EQ(t.wait_exit(), 128 + sig) << "signal " << sig;
     EXPECT_TRUE(same_modes(t.modes(), before)) << "signal " << sig;
@@ -168,14 +159,13 @@ TEST(TerminalScreen, StopAndContinueDuringTheKeyWait) {
   TerminalSession t;
   const termios before = t.modes();
   ASSERT_TRUE(t.wait_for("8. Wyjscie"));
-  t.type("4\n1\n0\n");
-  ASSERT_TRUE(t.wait_for("Cos mi sie wydaje ze przez 0 sie nie da..."));
-  ASSERT_TRUE(t.wait_for_process([&] { return in_key_wait(t); }));
+  ASSERT_TRUE(reach_key_wait_after_division_by_zero(t));
   t.signal(SIGTSTP);
   ASSERT_TRUE(
       t.wait_for_process([&] { return line_modes(t.modes()); }));  // a working shell meanwhile
   t.signal(SIGCONT);
-  ASSERT_TRUE(t.wait_for_process([&] { return in_key_wait(t); }));  // the wait is taken up again
+  ASSERT_TRUE(
+      t.wait_for_process([&] { return reads_key_by_key(t); }));  // the wait is taken up again
   t.type("k");
   EXPECT_TRUE(t.wait_for_row(0, "Jakie dzialanie chcesz wykonac ?"));
   t.type("8\n");
@@ -280,8 +270,7 @@ TEST(TerminalScreen, OnEightColoursTheBrightColoursAreBold) {
   ASSERT_TRUE(t.wait_for_row(3, "Wynik to 5.000000"));
   expect_look(t, 3, 24, red, light_grey, true);
   expect_look(t, 6, 0, blue, light_grey, false);  // the menu after it
-  t.type("4\n0\n");
-  ASSERT_TRUE(t.wait_for_row(0, "Cos mi sie wydaje ze przez 0 sie nie da..."));
+  ASSERT_TRUE(reach_key_wait_after_division_by_zero(t, "4\n0\n"));
   expect_look(t, 0, 8, red, light_grey, true);
   t.type("x");
   ASSERT_TRUE(t.wait_for("0. Zakoncz"));
