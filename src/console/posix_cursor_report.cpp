@@ -66,6 +66,7 @@ std::optional<CursorPlace> cursor_answer(const std::string& format, const std::s
       const std::size_t start = at;
       std::size_t n = 0;
       for (; at < key.size() && std::isdigit(static_cast<unsigned char>(key[at])); ++at) {
+        // No window is that large: a number past the count would wrap round to a small one.
         if (n > (std::numeric_limits<std::size_t>::max() - 9) / 10) return std::nullopt;
         n = n * 10 + static_cast<std::size_t>(key[at] - '0');
       }
