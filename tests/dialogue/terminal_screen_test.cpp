@@ -251,9 +251,9 @@ TEST(TerminalScreen, EndOfInputTypedAtANumberEntry) {
   EXPECT_EQ(t.cursor_column(), 0);
 }
 
-// A job in the background that may not read its terminal, as one left in an orphaned process
-// group (started with `& disown` from a shell that has ended), gets an error at each read: the
-// input has ended for it.
+// A job in the background whose every read of its terminal fails, as one left in an orphaned
+// process group (started with `& disown` from a shell that has ended) or, as here, one that
+// ignores SIGTTIN: the input has ended for it.
 TEST(TerminalScreen, AReadErrorEndsTheInput) {
   TerminalSession t({}, 30, 80, "set -m; trap '' TTIN TTOU; \"$0\" & wait $!");
   EXPECT_EQ(t.wait_exit(), 0) << "a job whose terminal refuses its reads went on reading\n"
