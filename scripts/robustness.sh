@@ -34,7 +34,9 @@ echo "memcheck: $runs runs of the calculator, every one with $(grep -h 'ERROR SU
 echo "== Fuzzing, ${FUZZ_SECONDS:-60} s per target"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
-for target in read_number read_whole_number read_word dialogue; do
+# The key reader knows the keys of the entry that TERM names.
+for target in read_number read_whole_number read_word dialogue read_key cursor_answer \
+  command_line; do
   grown=build/fuzz/grown/$target  # new inputs go here; the committed corpus is only read
   log=build/fuzz/$target.log
   rm -rf "$grown"
@@ -42,7 +44,8 @@ for target in read_number read_whole_number read_word dialogue; do
   options=(-max_total_time="${FUZZ_SECONDS:-60}" -timeout=10 -print_final_stats=1
     -artifact_prefix="build/fuzz/findings/$target-")
   [ -f "fuzz/$target.dict" ] && options+=(-dict="fuzz/$target.dict")
-  if ! "build/fuzz/fuzz_$target" "${options[@]}" "$grown" "fuzz/corpus/$target" >"$log" 2>&1; then
+  if ! TERM=xterm-256color "build/fuzz/fuzz_$target" "${options[@]}" "$grown" "fuzz/corpus/$target" \
+    >"$log" 2>&1; then
     tail -n 40 "$log"
     echo "fuzz_$target found a fault; the input is in build/fuzz/findings/"
     exit 1

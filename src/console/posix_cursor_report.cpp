@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <limits>
 
 #include "console/posix_keys.hpp"
 #include "console/posix_terminal.hpp"
@@ -41,10 +42,14 @@ std::string cursor_question() {
 }
 
 std::optional<CursorPlace> cursor_answer(const std::string& key) {
-  const std::string format = capability("u6");
+  return cursor_answer(capability("u6"), key);
+}
+
+std::optional<CursorPlace> cursor_answer(const std::string& format, const std::string& key) {
   if (!known_format(format)) return std::nullopt;
   std::size_t numbers[2] = {0, 0};
   std::size_t next = 0;
+  unsigned read = 0;  // a bit for each number read: each once, in whichever order
   bool from_one = false;
   std::size_t at = 0;
   for (std::size_t i = 0; i < format.size(); ++i) {
@@ -61,14 +66,17 @@ std::optional<CursorPlace> cursor_answer(const std::string& key) {
       const std::size_t start = at;
       std::size_t n = 0;
       for (; at < key.size() && std::isdigit(static_cast<unsigned char>(key[at])); ++at) {
+        // No window is that large: a number past the count would wrap round to a small one.
+        if (n > (std::numeric_limits<std::size_t>::max() - 9) / 10) return std::nullopt;
         n = n * 10 + static_cast<std::size_t>(key[at] - '0');
       }
-      if (at == start || next > 1) return std::nullopt;
+      if (at == start || next > 1 || (read & (1u << next)) != 0) return std::nullopt;
+      read |= 1u << next;
       numbers[next++] = n;
       ++i;
     }
   }
-  if (at != key.size() || next != 2) return std::nullopt;
+  if (at != key.size() || read != 3) return std::nullopt;
   if (from_one && (numbers[0] == 0 || numbers[1] == 0)) return std::nullopt;
   const std::size_t base = from_one ? 1 : 0;
   return CursorPlace{numbers[0] - base, numbers[1] - base};

@@ -19,6 +19,8 @@ std::string cursor_question();
 
 // The place that `key` reports, when it is the terminal's answer to that question.
 std::optional<CursorPlace> cursor_answer(const std::string& key);
+// The same for an answer whose format, as terminfo writes it (u6), is `format`.
+std::optional<CursorPlace> cursor_answer(const std::string& format, const std::string& key);
 
 // Reads keys from `fd` until the answer comes, at most `ms` milliseconds; every other key read
 // meanwhile goes to `typed`, in order. Nothing when no answer came in time.

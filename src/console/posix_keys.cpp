@@ -191,9 +191,16 @@ void rest_of_sequence(int fd, std::string& key) {
   }
 }
 
+// A byte that does not continue the character begins the next key: the ESC of a key typed after
+// a stray byte must not reach the editor as a character.
 void rest_of_character(int fd, std::string& key) {
   const std::size_t length = utf8_length(static_cast<unsigned char>(key[0]));
   while (key.size() < length && next_byte(fd, key)) {
+    if ((static_cast<unsigned char>(key.back()) & 0xc0) != 0x80) {
+      next_keys.insert(0, 1, key.back());
+      key.pop_back();
+      return;
+    }
   }
 }
 

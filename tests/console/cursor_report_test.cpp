@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "console/posix_cursor_report.hpp"
 
@@ -8,6 +10,31 @@ namespace {
 
 using console::CursorPlace;
 using console::ResizeSeen;
+
+// As terminfo writes the answer's format: the row first or the column, counted from 1 (%i) or 0.
+TEST(CursorAnswer, IsReadByTheEntrysFormat) {
+  struct {
+    const char* format;
+    const char* answer;
+    std::optional<std::pair<std::size_t, std::size_t>> place;  // row, column
+  } const cases[] = {
+      {"\x1b[%i%d;%dR", "\x1b[24;80R", std::pair{23, 79}},
+      {"\x1b[%d;%dR", "\x1b[0;5R", std::pair{0, 5}},
+      {"\x1b[%i%p2%d;%p1%dR", "\x1b[80;24R", std::pair{23, 79}},
+      {"\x1b[%i%d;%dR", "\x1b[0;5R", std::nullopt},  // not counted from 1
+      {"\x1b[%i%d;%dR", "\x1b[24;80", std::nullopt},
+      {"\x1b[%i%d;%dR", "\x1b[24R", std::nullopt},
+      {"\x1b[%d;%dR", "\x1b[5;5999999999999999999990R", std::nullopt},  // beyond any count
+      {"\x1b[%p2%d;%p2%dR", "\x1b[6;134R", std::nullopt},               // the row is never read
+      {"\x1b[%i%d;%d%cR", "\x1b[1;1xR", std::nullopt},                  // a directive not known
+  };
+  for (const auto& c : cases) {
+    const auto place = console::cursor_answer(c.format, c.answer);
+    EXPECT_EQ(place ? std::optional(std::pair{place->row, place->column}) : std::nullopt, c.place)
+        << testing::PrintToString(std::string(c.format)) << " "
+        << testing::PrintToString(std::string(c.answer));
+  }
+}
 
 // A prompt 25 wide and 40 digits with the cursor after them, unless told otherwise; the prompt's
 // width is given where its last blank ends a row.
@@ -34,6 +61,17 @@ TEST(RowsAboveAfterResize, TellTheTerminalsApartByWhereTheCursorWent) {
       {"a full row, the cursor waiting at its end", 60, 0, 80, 30, {3, 29}, {}, 0, 1, {}, 0},
       {"a full row, the cursor waiting past its end", 90, 0, 80, 30, {3, 30}, {}, 0, 2, true, 0},
       {"the prompt's blank ended a row", 65, 25, 25, 40, {2, 40}, true, 25, 2, true, 0},
+      {"the prompt's blank ended a row, one column narrower",
+       21,
+       16,
+       16,
+       15,
+       {11, 5},
+       true,
+       0,
+       1,
+       true,
+       0},
       {"fits both, nothing seen yet", 40, 0, 20, 40, {4, 0}, {}, 0, 1, {}, 0},
       {"fits both, seen to cut", 40, 0, 20, 40, {4, 0}, false, 0, 2, false, 0},
       {"fits neither: cut narrower, then less so", 65, 0, 80, 50, {1, 29}, {}, 0, 0, {}, 0},

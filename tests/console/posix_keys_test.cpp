@@ -56,6 +56,7 @@ TEST(KeyReading, EachKeyEndsWhereTheEntryOrItsShapeSays) {
       {E(R"(\EOq5)"), {{E(R"(\EOq)"), Key::other}, {"5", Key::text}}},
       {E(R"(\Ex)"), {{E(R"(\Ex)"), Key::other}}},
       {"\xc5\xbc", {{"\xc5\xbc", Key::text}}},
+      {"\xc5" + E(R"(\E[D)"), {{"\xc5", Key::text}, {E(R"(\E[D)"), Key::left}}},  // no character
       {E(R"(\E)"), {{E(R"(\E)"), Key::other}}},
   };
   for (const auto& c : cases) {

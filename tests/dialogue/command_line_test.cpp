@@ -1,6 +1,8 @@
 // The command line: the two options answer on standard output without starting the dialogue,
 // "--" ends the options, and anything else ends the run with status 2 before it starts.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -24,14 +26,34 @@ void expect_answer(const support::Run& run) {
   EXPECT_EQ(run.output.find("Jakie dzialanie"), std::string::npos) << "no dialogue";
 }
 
+// The options and where the manual is, as each platform has them.
+#ifdef LICZYDLAK_UNDER_WINE
+const std::string options_and_manual =
+    "  -h, --help, /?  pokazuje ten opis i konczy program\n"
+    "  -V, --version   pokazuje wersje programu i konczy program\n"
+    "\n"
+    "Pelny opis: plik CZYTAJ.txt obok programu.\n";
+#else
+const std::string options_and_manual =
+    "  -h, --help     pokazuje ten opis i konczy program\n"
+    "  -V, --version  pokazuje wersje programu i konczy program\n"
+    "\n"
+    "Pelny opis: man liczydlak\n";
+#endif
+
+// Whole, so that the descriptions of the options stand in one column.
 TEST(CommandLine, HelpTellsTheOptionsAndTheManual) {
   const support::Run run = run_with({"--help"});
   expect_answer(run);
-  EXPECT_TRUE(run.output.starts_with("Uzycie: liczydlak [OPCJA]\n")) << run.output;
-  EXPECT_NE(run.output.find("-h, --help"), std::string::npos);
-  EXPECT_NE(run.output.find("-V, --version"), std::string::npos);
-  EXPECT_NE(run.output.find("\nPelny opis: "), std::string::npos);
-  EXPECT_TRUE(run.output.ends_with("\n"));
+  EXPECT_EQ(run.output,
+            "Uzycie: liczydlak [OPCJA]\n"
+            "Interaktywny kalkulator konsolowy: dodaje, odejmuje, mnozy i dzieli liczby,\n"
+            "poteguje je, pierwiastkuje i liczy silnie, a menu wyniku liczy dalej na\n"
+            "ostatnim wyniku. Bez opcji zaczyna dialog: czyta ze standardowego wejscia\n"
+            "i pisze na standardowe wyjscie.\n"
+            "\n" +
+                options_and_manual)
+      << "the usage text, its options' descriptions in one column";
 }
 
 TEST(CommandLine, VersionTellsTheProjectVersionAndTheLicence) {
@@ -63,6 +85,21 @@ TEST(CommandLine, TheEndOfTheOptionsAloneStartsTheDialogue) {
   EXPECT_EQ(run.output, run_with({}).output);
   EXPECT_NE(run.output.find("Jakie dzialanie"), std::string::npos) << run.output;
   EXPECT_EQ(run_with({"--help", "--"}).output, run_with({"--help"}).output);
+}
+
+// A script's pipe whose reader has gone (`| true`) takes nothing, and the answer still ends with
+// status 0, as a run of the dialogue does.
+TEST(CommandLine, TheOptionsEndWithStatusZeroWhenTheReaderWentAway) {
+  for (const char* option : {"--help", "--version"}) {
+    int output[2];
+    ASSERT_EQ(pipe2(output, O_CLOEXEC), 0);
+    close(output[0]);
+    const support::Run run = support::run_writing_to(output[1], whole_session, 20, {option});
+    close(output[1]);
+    EXPECT_TRUE(run.finished) << option;
+    EXPECT_EQ(run.exit_status, 0) << option << " to a reader that went away: ended by a signal";
+    EXPECT_EQ(run.errors, "") << option;
+  }
 }
 
 TEST(CommandLine, AnUnknownArgumentIsToldAndEndsWithStatusTwo) {

@@ -266,8 +266,9 @@ TEST(LineEditing, AfterAnEditTheKeyWaitStillTakesAWholeArrowKey) {
   ASSERT_TRUE(t.wait_for("8. Wyjscie"));
   t.type("4\n1\n");
   ASSERT_TRUE(t.wait_for("Podaj dzielnik:"));
-  t.type(std::string("7") + left + "\x1b[3~" + "0\n");  // 7 typed and deleted: the divisor is 0
-  ASSERT_TRUE(t.wait_for("Cos mi sie wydaje ze przez 0 sie nie da..."));
+  // 7 typed and deleted: the divisor is 0
+  ASSERT_TRUE(
+      reach_key_wait_after_division_by_zero(t, std::string("7") + left + "\x1b[3~" + "0\n"));
   t.type(down);
   ASSERT_TRUE(t.wait_for_row(0, "Jakie dzialanie chcesz wykonac ?"));
   t.type("1\n2\n3\n");  // nothing of the arrow may reach these entries
@@ -290,8 +291,7 @@ TEST(LineEditing, AKeyOfFourBytesIsOneKeyAtTheKeyWaitAndAtAnEntry) {
   const std::string emoji = "\xf0\x9f\x98\x80";  // U+1F600, above what three bytes hold
   TerminalSession t;
   ASSERT_TRUE(t.wait_for("8. Wyjscie"));
-  t.type("4\n1\n0\n");
-  ASSERT_TRUE(t.wait_for("Cos mi sie wydaje ze przez 0 sie nie da..."));
+  ASSERT_TRUE(reach_key_wait_after_division_by_zero(t));
   t.type(emoji);
   ASSERT_TRUE(t.wait_for_row(0, "Jakie dzialanie chcesz wykonac ?"));
   t.type("1\n");
@@ -413,6 +413,43 @@ TEST(LineEditing, KeysTypedWhileASilentTerminalIsAskedWhereTheLineStartsAreTaken
       << t.screen();
   t.type("2\n3\n");
   EXPECT_TRUE(t.wait_for("Suma wynosi 5.000000")) << t.screen();
+}
+
+std::size_t questions_asked(const TerminalSession& t) {
+  std::size_t n = 0;
+  for (std::size_t at = t.raw().find("\x1b[6n"); at != std::string::npos;
+       at = t.raw().find("\x1b[6n", at + 1)) {
+    ++n;
+  }
+  return n;
+}
+
+// Each entry waits for its prompt to show before its keys, so that each could ask.
+TEST(LineEditing, ATerminalThatNeverAnswersIsAskedOnce) {
+  TerminalSession t;
+  t.hold_answers(true);
+  ASSERT_TRUE(t.wait_until([&] { return questions_asked(t) == 1; }));
+  t.type("1\n");
+  ASSERT_TRUE(t.wait_for_row(1, "Podaj pierwszy skladnik:"));
+  t.type("2\n");
+  ASSERT_TRUE(t.wait_for_row(4, "Podaj drugi skladnik:"));
+  t.type("3\n");
+  ASSERT_TRUE(t.wait_for("Suma wynosi 5.000000"));
+  EXPECT_EQ(questions_asked(t), 1U)
+      << "a terminal that never answered where its cursor stands was asked again at later entries";
+}
+
+// A resize while the program waits for the answer interrupts the wait; the answer still counts.
+TEST(LineEditing, AResizeDuringTheWaitForTheAnswerLeavesTheQuestionsGoingOn) {
+  TerminalSession t;
+  t.hold_answers(true);
+  ASSERT_TRUE(t.wait_until([&] { return questions_asked(t) == 1; }));
+  t.resize(29, 80);  // the height alone: the redraw needs no answer
+  ASSERT_TRUE(t.wait_for_process([&] { return !signal_pending(t.pid(), SIGWINCH); }));
+  t.hold_answers(false);
+  t.type("1\n");
+  EXPECT_TRUE(t.wait_until([&] { return questions_asked(t) == 2; }))
+      << "after a resize during the wait for the terminal's answer, the next entry asked nothing";
 }
 
 TEST(LineEditing, APolishLetterAtTheExitQuestion) {

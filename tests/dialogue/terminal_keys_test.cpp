@@ -182,8 +182,7 @@ TEST(TerminalKeys, AKeyOfAnUnusualShapeAddsNothing) {
   for (const auto& c : cases) {
     TerminalSession t({std::string("TERM=") + c.term});
     ASSERT_TRUE(t.wait_for("8. Wyjscie"));
-    t.type("4\n1\n0\n");
-    ASSERT_TRUE(t.wait_for("Cos mi sie wydaje ze przez 0 sie nie da..."));
+    ASSERT_TRUE(support::reach_key_wait_after_division_by_zero(t));
     t.type(c.key);  // at the key wait: nothing of it may reach the menu
     ASSERT_TRUE(t.wait_for_row(0, "Jakie dzialanie chcesz wykonac ?"));
     t.type("1\n");

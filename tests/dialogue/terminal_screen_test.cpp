@@ -14,12 +14,6 @@ namespace {
 
 using namespace support;
 
-// Once its screen shows, only the key wait reads the terminal without its line discipline; the
-// line editor of the entries does so too, so these modes tell nothing while an entry reads.
-bool in_key_wait(const TerminalSession& t) {
-  return (t.modes().c_lflag & ICANON) == 0;
-}
-
 bool line_modes(const termios& modes) {
   return (modes.c_lflag & (ICANON | ECHO)) == (ICANON | ECHO);
 }
@@ -120,12 +114,11 @@ TEST(TerminalScreen, KeyWaitTakesOneWholeKeyFromTheTerminal) {
   TerminalSession t;
   const termios& before = t.shell_modes();
   ASSERT_TRUE(t.wait_for("8. Wyjscie"));
-  t.type("4\n1\n0 5\n");
-  ASSERT_TRUE(t.wait_for_row(0, "Cos mi sie wydaje ze przez 0 sie nie da..."));
-  expect_colours(t, 0, 8, light_red, light_grey);
   // It waits for a key although "5" is in the buffer.
-  ASSERT_TRUE(t.wait_for_process([&] { return in_key_wait(t); }));
-  EXPECT_TRUE(t.wait_for("Nacisnij Enter aby wrocic do menu..."));
+  ASSERT_TRUE(reach_key_wait_after_division_by_zero(t, "4\n1\n0 5\n"));
+  EXPECT_EQ(t.row(0), "        Cos mi sie wydaje ze przez 0 sie nie da...");
+  expect_colours(t, 0, 8, light_red, light_grey);
+  EXPECT_EQ(t.row(1), "        Nacisnij Enter aby wrocic do menu...");
   t.type("\x1b[A");  // an arrow key: three bytes, taken whole
   // The main menu's choice entry takes the 5 at once: power.
   ASSERT_TRUE(t.wait_for_row(1, "Podaj liczbe:"));
@@ -140,10 +133,10 @@ TEST(TerminalScreen, ResultMenuDivisionByZeroWithoutEcho) {
   TerminalSession t;
   const termios& before = t.shell_modes();
   ASSERT_TRUE(t.wait_for("8. Wyjscie"));
-  t.type("1\n2\n3\n\n4\n0\n");
-  ASSERT_TRUE(t.wait_for("Nacisnij Enter aby wykonac inne operacje na wyniku..."));
+  ASSERT_TRUE(reach_key_wait_after_division_by_zero(t, "1\n2\n3\n\n4\n0\n"));
+  EXPECT_NE(t.screen().find("Nacisnij Enter aby wykonac inne operacje na wyniku..."),
+            std::string::npos);
   expect_colours(t, 1, 8, light_red, light_grey);
-  ASSERT_TRUE(t.wait_for_process([&] { return in_key_wait(t); }));
   t.type("x");
   ASSERT_TRUE(t.wait_for("Wynik to 5.000000"));
   EXPECT_EQ(t.screen().find('x'), std::string::npos);  // the key was not echoed
@@ -155,9 +148,7 @@ TEST(TerminalScreen, SignalDuringTheKeyWaitRestoresTheModes) {
     TerminalSession t;
     const termios& before = t.shell_modes();
     ASSERT_TRUE(t.wait_for("8. Wyjscie"));
-    t.type("4\n1\n0\n");
-    ASSERT_TRUE(t.wait_for("Cos mi sie wydaje ze przez 0 sie nie da..."));
-    ASSERT_TRUE(t.wait_for_process([&] { return in_key_wait(t); }));
+    ASSERT_TRUE(reach_key_wait_after_division_by_zero(t));
     t.signal(sig);
     EXPECT_EQ(t.wait_exit(), 128 + sig) << "signal " << sig;
     EXPECT_TRUE(same_modes(t.modes(), before)) << "signal " << sig;
@@ -168,14 +159,13 @@ TEST(TerminalScreen, StopAndContinueDuringTheKeyWait) {
   TerminalSession t;
   const termios& before = t.shell_modes();
   ASSERT_TRUE(t.wait_for("8. Wyjscie"));
-  t.type("4\n1\n0\n");
-  ASSERT_TRUE(t.wait_for("Cos mi sie wydaje ze przez 0 sie nie da..."));
-  ASSERT_TRUE(t.wait_for_process([&] { return in_key_wait(t); }));
+  ASSERT_TRUE(reach_key_wait_after_division_by_zero(t));
   t.signal(SIGTSTP);
   ASSERT_TRUE(
       t.wait_for_process([&] { return line_modes(t.modes()); }));  // a working shell meanwhile
   t.signal(SIGCONT);
-  ASSERT_TRUE(t.wait_for_process([&] { return in_key_wait(t); }));  // the wait is taken up again
+  ASSERT_TRUE(
+      t.wait_for_process([&] { return reads_key_by_key(t); }));  // the wait is taken up again
   t.type("k");
   EXPECT_TRUE(t.wait_for_row(0, "Jakie dzialanie chcesz wykonac ?"));
   t.type("8\n");
@@ -214,6 +204,25 @@ TEST(TerminalScreen, SignalDuringTheOtherWaitsLeavesTheModesAsTheyWere) {
   }
 }
 
+// A terminal that has stopped reading (a stalled link) holds up a long paste's output; a resize
+// meanwhile interrupts the write, which then goes on. The second resize comes once the first has
+// been taken and the program waits in a write again: that write has written nothing yet, so the
+// signal interrupts it before it wrote a byte.
+TEST(TerminalScreen, AWriteInterruptedByASignalGoesOn) {
+  TerminalSession t;
+  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+  std::string paste;
+  for (int i = 0; i < 1000; ++i) paste += "9\n\n";  // an invalid choice and Enter, again and again
+  t.type(paste + "8\nT\n");
+  for (int resize = 0; resize < 2; ++resize) {
+    ASSERT_TRUE(holds_within([&] { return waits_in_write(t.pid()); }))
+        << "the output did not stall";
+    kill(t.pid(), SIGWINCH);
+    ASSERT_TRUE(holds_within([&] { return !signal_pending(t.pid(), SIGWINCH); }));
+  }
+  EXPECT_EQ(t.wait_exit(), 0) << "a write interrupted by a resize ended the run\n" << t.screen();
+}
+
 TEST(TerminalScreen, StopAndContinueDuringANumberEntry) {
   TerminalSession t;
   const termios& before = t.shell_modes();
@@ -242,6 +251,15 @@ TEST(TerminalScreen, EndOfInputTypedAtANumberEntry) {
   EXPECT_EQ(t.cursor_column(), 0);
 }
 
+// A job in the background whose every read of its terminal fails, as one left in an orphaned
+// process group (started with `& disown` from a shell that has ended) or, as here, one that
+// ignores SIGTTIN: the input has ended for it.
+TEST(TerminalScreen, AReadErrorEndsTheInput) {
+  TerminalSession t({}, 30, 80, "set -m; trap '' TTIN TTOU; \"$0\" & wait $!");
+  EXPECT_EQ(t.wait_exit(), 0) << "a job whose terminal refuses its reads went on reading\n"
+                              << t.screen();
+}
+
 TEST(TerminalScreen, OnEightColoursTheBrightColoursAreBold) {
   TerminalSession t({"TERM=xterm"});
   ASSERT_TRUE(t.wait_for("8. Wyjscie"));
@@ -252,8 +270,7 @@ TEST(TerminalScreen, OnEightColoursTheBrightColoursAreBold) {
   ASSERT_TRUE(t.wait_for_row(3, "Wynik to 5.000000"));
   expect_look(t, 3, 24, red, light_grey, true);
   expect_look(t, 6, 0, blue, light_grey, false);  // the menu after it
-  t.type("4\n0\n");
-  ASSERT_TRUE(t.wait_for_row(0, "Cos mi sie wydaje ze przez 0 sie nie da..."));
+  ASSERT_TRUE(reach_key_wait_after_division_by_zero(t, "4\n0\n"));
   expect_look(t, 0, 8, red, light_grey, true);
   t.type("x");
   ASSERT_TRUE(t.wait_for("0. Zakoncz"));

@@ -71,6 +71,7 @@ pid_t start_calculator(int in, int out, const std::vector<std::string>& environm
   const pid_t pid = fork();
   if (pid == 0) {
     setsid();
+    signal(SIGPIPE, SIG_DFL);
     dup2(in, STDIN_FILENO);
     if (out < 0) {
       close(STDOUT_FILENO);
@@ -231,8 +232,9 @@ Run run_piped(const std::string& input, double seconds,
   return started([&] { return run_piped_once(input, seconds, environment); });
 }
 
-Run run_writing_to(int out, const std::string& input, double seconds) {
-  return started([&] { return run_writing_to_once(out, input, seconds); });
+Run run_writing_to(int out, const std::string& input, double seconds,
+                   const std::vector<std::string>& arguments) {
+  return started([&] { return run_writing_to_once(out, input, seconds, arguments); });
 }
 
 Run run_with_arguments(const std::vector<std::string>& arguments, const std::string& input,

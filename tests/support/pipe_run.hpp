@@ -22,8 +22,9 @@ Run run_piped(const std::string& input, double seconds = 20,
               const std::vector<std::string>& environment = {});
 
 // Runs the calculator with a short `input` on a pipe and `out` as its standard output, collects
-// its standard error, and waits for it to end, at most `seconds`.
-Run run_writing_to(int out, const std::string& input, double seconds = 20);
+// its standard error, and waits for it to end, at most `seconds`; `arguments` follow its name.
+Run run_writing_to(int out, const std::string& input, double seconds = 20,
+                   const std::vector<std::string>& arguments = {});
 
 // Runs the calculator with `arguments` on its command line and `input` on a pipe, collecting
 // both its standard output and its standard error, and waits for it to end, at most `seconds`.
@@ -32,6 +33,7 @@ Run run_with_arguments(const std::vector<std::string>& arguments, const std::str
 
 // Starts the calculator in a session of its own with `in`, `out` and `err` as its standard input,
 // output and error, and `arguments` after its name; an `out` of -1 leaves standard output closed.
+// It gets SIGPIPE's default action, as from a shell, whatever the tests ignore themselves.
 pid_t start_calculator(int in, int out, const std::vector<std::string>& environment = {},
                        int err = STDERR_FILENO, const std::vector<std::string>& arguments = {});
 

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <sys/syscall.h>
 #include <sys/types.h>
 #include <termios.h>
 
+#include <chrono>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <thread>
 
 namespace support {
 
@@ -22,6 +26,37 @@ inline char process_state(pid_t pid) {
   std::getline(stat, line);
   const std::size_t name_end = line.rfind(')');
   return name_end == std::string::npos || name_end + 2 >= line.size() ? '?' : line[name_end + 2];
+}
+
+// Whether the process waits in a write (/proc/<pid>/syscall names the call it is blocked in).
+inline bool waits_in_write(pid_t pid) {
+  std::ifstream call("/proc/" + std::to_string(pid) + "/syscall");
+  std::string number;
+  return call >> number && number == std::to_string(SYS_write);
+}
+
+// Looks again, every moment, until `done` holds, at most `seconds`: for a condition on a process
+// that must be judged while nobody reads its output.
+inline bool holds_within(const std::function<bool()>& done, double seconds = 10) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+// Whether `sig` is sent to the process but not yet taken (/proc/<pid>/status, SigPnd and ShdPnd).
+inline bool signal_pending(pid_t pid, int sig) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  const unsigned long long bit = 1ULL << (sig - 1);
+  for (std::string line; std::getline(status, line);) {
+    if ((line.starts_with("SigPnd:") || line.starts_with("ShdPnd:")) &&
+        (std::stoull(line.substr(7), nullptr, 16) & bit) != 0) {
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace support

@@ -330,6 +330,16 @@ int answer_exit_question_yes(TerminalSession& t, std::string_view enter) {
   return t.wait_exit();
 }
 
+bool reads_key_by_key(const TerminalSession& t) {
+  return (t.modes().c_lflag & ICANON) == 0;
+}
+
+bool reach_key_wait_after_division_by_zero(TerminalSession& t, std::string_view keys) {
+  t.type(keys);
+  return t.wait_for("Cos mi sie wydaje ze przez 0 sie nie da...") &&
+         t.wait_for_process([&] { return reads_key_by_key(t); });
+}
+
 RunBetweenFiles run_between_files(const std::string& answers, double seconds) {
   const std::string base =
       (std::filesystem::temp_directory_path() / ("liczydlak-" + std::to_string(getpid()))).string();

@@ -122,6 +122,14 @@ class TerminalSession {
 // exit status, or -1 when the question did not show on its row or the run did not end.
 int answer_exit_question_yes(TerminalSession& t, std::string_view enter = "\n");
 
+// Whether the program reads the terminal key by key, without its line discipline: once a screen
+// shows, only the key wait does so (the line editor of the entries does too, while an entry reads).
+bool reads_key_by_key(const TerminalSession& t);
+
+// Types `keys`, which end in a division by zero, and waits for its message and for the key wait
+// after it; false when either does not come.
+bool reach_key_wait_after_division_by_zero(TerminalSession& t, std::string_view keys = "4\n1\n0\n");
+
 // A run typed at a shell in the terminal as `liczydlak <answers >out`: its exit status (-1 when
 // it did not end within `seconds`) and what it wrote into the file.
 struct RunBetweenFiles {

@@ -42,11 +42,13 @@ std::string run(const std::vector<std::string>& arguments) {
 
 }  // namespace
 
-TmuxSession::TmuxSession(int rows, int columns) {
+TmuxSession::TmuxSession(int rows, int columns, std::chrono::milliseconds delay) {
   std::string base = (std::filesystem::temp_directory_path() / "liczydlak-tmux-XXXXXX").string();
   if (mkdtemp(base.data()) == nullptr) return;
   directory_ = base;
-  const std::string command = "exec '" + calculator_path() + "'";
+  const std::string link =
+      delay.count() > 0 ? "'" SLOW_LINK "' " + std::to_string(delay.count()) + " " : "";
+  const std::string command = "exec " + link + "'" + calculator_path() + "'";
   tmux({"new-session", "-d", "-x", std::to_string(columns), "-y", std::to_string(rows), command});
   // What the program writes, byte for byte, to tell its redraws from tmux's own.
   tmux({"pipe-pane", "-o", "cat >>'" + directory_ + "/raw'"});

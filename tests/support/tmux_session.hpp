@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -12,7 +13,10 @@ namespace support {
 // the session. Every wait is bounded.
 class TmuxSession {
  public:
-  TmuxSession(int rows, int columns);
+  // With a `delay`, the calculator runs behind a link that carries every byte and each new size
+  // that much late, each way, as on a terminal far away.
+  TmuxSession(int rows, int columns,
+              std::chrono::milliseconds delay = std::chrono::milliseconds(0));
   ~TmuxSession();
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;
