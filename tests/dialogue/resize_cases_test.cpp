@@ -9,6 +9,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -250,6 +251,17 @@ TEST_P(ResizeCase, TheLineShowsOnceAndWholeAndTheRowsAboveStay) {
       break;
     }
   }
+}
+
+// Over a slow link the terminal's answer comes after the program has stopped waiting for it: the
+// redraw is still right, and the late answer shows nowhere.
+TEST(Resize, OverASlowLinkTheLineShowsOnceAndWhole) {
+  support::XtermSession t(24, 80, false);
+  ASSERT_TRUE(t.started()) << "the xterm.js harness: npm ci in tests/xterm";
+  t.delay_answers(300);
+  edit_and_resize(t, *std::find_if(std::begin(cases), std::end(cases), [](const Case& c) {
+                    return std::string_view(c.name) == "FortyDigitsTenPlacesBack";
+                  }));
 }
 
 std::string case_name(const testing::TestParamInfo<ResizeCase::ParamType>& info) {
