@@ -124,10 +124,14 @@ std::size_t rows_above_after_resize(std::size_t before, std::size_t prompt, std:
   }
   if (own) wrapped = *own + (seen.hidden + new_columns - 1) / new_columns;
   const bool as_cut = place.column == cut_column;
-  // A change of width alone never moves the cursor's row where rows are cut: one that moved it
-  // wrapped the lines again and took the cursor to the line's first row, at its column.
-  if (!wrapped && as_cut && row_before && *row_before != place.row) seen.keeps_cursor = true;
-  if (!wrapped && as_cut && seen.keeps_cursor) {
+  // A change of width alone never moves the cursor's row where rows are cut, unless the rows above
+  // are wrapped again: one that moved it wrapped the lines again and took the cursor to the
+  // line's first row, at its column.
+  if (!wrapped && as_cut && row_before && *row_before != place.row && !seen.cursor_line_cut) {
+    seen.keeps_cursor = true;
+  }
+  // Such a terminal's answer always fits a cut: one that fits a wrap as well is no wrap.
+  if (as_cut && seen.keeps_cursor) {
     seen.rewraps = true;
     seen.hidden = 0;
     return 0;

@@ -11,6 +11,7 @@
 #include "console/output.hpp"
 #include "console/posix_cursor_report.hpp"
 #include "console/posix_editor_prompt.hpp"
+#include "console/posix_terminal_kinds.hpp"
 
 namespace console {
 
@@ -57,7 +58,7 @@ class LinePlace {
   EditLine* el_;
   const Prompt& prompt_;
   std::function<void(const std::string&)> typed_;
-  ResizeSeen resizes_;  // what the resizes so far have shown of the terminal
+  ResizeSeen resizes_ = resizes_known();  // what the terminal and its resizes so far have shown
   // Where the line began as the terminal told, in a window that many rows high, and the widest
   // the line has been drawn since: it scrolls the window once it passes the last row.
   std::optional<std::size_t> start_row_;

@@ -51,6 +51,22 @@ struct Case {
 
 const Step addition = {"1\n", "skladnik:"};
 const Case cases[] = {
+    {"EvenSplit120To40",
+     {15, 120},
+     {addition},
+     "Podaj pierwszy skladnik: ",
+     d100,
+     0,
+     {{15, 40}, {15, 120}},
+     {Emulator::cuts, Emulator::xterm}},
+    {"CursorInTheFourthRowAt30",
+     {24, 80},
+     {addition},
+     "Podaj pierwszy skladnik: ",
+     d100 + d100 + d100.substr(0, 50),
+     10,
+     {{24, 30}, {24, 80}},
+     {Emulator::cuts, Emulator::xterm}},
     {"EvenSplit120To60AtTheSecondPrompt",
      {15, 120},
      {addition, {d100 + "\n", "drugi skladnik:"}},
@@ -58,7 +74,7 @@ const Case cases[] = {
      d100,
      0,
      {{15, 60}, {15, 120}},
-     {Emulator::tmux, Emulator::xterm_reflowing_cursor_line}},
+     {std::begin(all), std::end(all)}},
     {"EvenSplit80To40",
      {24, 80},
      {addition},
@@ -66,7 +82,7 @@ const Case cases[] = {
      d100.substr(0, 70),
      0,
      {{24, 40}, {24, 80}},
-     {Emulator::tmux, Emulator::xterm_reflowing_cursor_line}},
+     {std::begin(all), std::end(all)}},
     {"FortyDigitsTenPlacesBack",
      {24, 80},
      {addition, {d100.substr(0, 40) + "\n", "drugi skladnik:"}},
@@ -86,7 +102,7 @@ const Case cases[] = {
      "12",
      0,
      {{30, 30}, {30, 80}},
-     {Emulator::tmux}},
+     {Emulator::cuts, Emulator::tmux, Emulator::xterm}},
     {"TallWindowHundredDigitsTwice",
      {40, 100},
      {addition, {d100 + "\n", "drugi skladnik:"}},
@@ -94,7 +110,7 @@ const Case cases[] = {
      d100,
      0,
      {{40, 30}, {40, 100}},
-     {Emulator::cuts, Emulator::tmux}},
+     {Emulator::cuts, Emulator::tmux, Emulator::xterm}},
     {"EnterInsideTheFirstLineThenWider",
      {24, 40},
      {addition, {d100 + "\x1b[H\n", "drugi skladnik:"}},
@@ -123,7 +139,9 @@ std::vector<std::string> without_blank_end(std::vector<std::string> lines) {
 
 // What a terminal that cuts its rows keeps of `row` once it has been `columns` wide.
 std::string cut(const std::string& row, std::size_t columns) {
-  return row.substr(0, std::min(row.size(), columns));
+  std::string kept = row.substr(0, std::min(row.size(), columns));
+  while (!kept.empty() && kept.back() == ' ') kept.pop_back();
+  return kept;
 }
 
 // The line and the cursor in it, on the window's rows: the line from the row `start` (which may
@@ -232,7 +250,8 @@ TEST_P(ResizeCase, TheLineShowsOnceAndWholeAndTheRowsAboveStay) {
   const auto& [emulator, c] = GetParam();
   switch (emulator) {
     case Emulator::cuts: {
-      support::TerminalSession t({}, c.window.rows, c.window.columns);
+      // libvterm as vim's terminal, which says so.
+      support::TerminalSession t({"VIM_TERMINAL=900"}, c.window.rows, c.window.columns);
       edit_and_resize(t, c);
       break;
     }

@@ -30,9 +30,19 @@ const child = pty.spawn(program, [], {
   rows: Number(rows),
   cols: Number(columns),
   cwd: process.cwd(),
-  env: { ...process.env, TERM: 'xterm-256color' },
+  env: environment(),
   encoding: null,
 });
+// The terminal's own environment, not that of the terminal the tests run in. Cutting the cursor's
+// line, it stands for the code editor's terminal, which says so.
+function environment() {
+  const env = { ...process.env, TERM: 'xterm-256color' };
+  for (const name of ['TERM_PROGRAM', 'XTERM_VERSION', 'VIM_TERMINAL', 'KONSOLE_VERSION', 'TMUX']) {
+    delete env[name];
+  }
+  if (reflow !== '1') env.TERM_PROGRAM = 'vscode';
+  return env;
+}
 const raw = fs.openSync(rawFile, 'w');
 let delay = 0;
 
