@@ -56,7 +56,8 @@ std::optional<std::size_t> LinePlace::cursor_row(std::size_t before,
   if (!start_row_ || start_rows_ == 0 || old_columns == 0) {
     return std::nullopt;
   }
-  const std::size_t rows = widest_ > 0 ? (widest_ - 1) / old_columns : 0;
+  // A line that fills its last row has the cursor on a row of its own below it.
+  const std::size_t rows = widest_ / old_columns;
   if (rows >= start_rows_) return std::nullopt;
   return std::min(*start_row_, start_rows_ - 1 - rows) + before / old_columns;
 }

@@ -111,6 +111,22 @@ const Case cases[] = {
      0,
      {{40, 30}, {40, 100}},
      {Emulator::cuts, Emulator::tmux, Emulator::xterm}},
+    {"EightyAtTheMainMenusEntryOnTheLastRowTo50",
+     {24, 80},
+     {},
+     "",
+     d100.substr(0, 80),
+     0,
+     {{24, 50}, {24, 80}},
+     {Emulator::cuts, Emulator::tmux, Emulator::xterm}},
+    {"EightyAtTheMainMenusEntryOnTheLastRowThreeBackTo60",
+     {24, 80},
+     {},
+     "",
+     d100.substr(0, 80),
+     3,
+     {{24, 60}, {24, 80}},
+     {Emulator::cuts, Emulator::tmux, Emulator::xterm}},
     {"EnterInsideTheFirstLineThenWider",
      {24, 40},
      {addition, {d100 + "\x1b[H\n", "drugi skladnik:"}},
@@ -232,7 +248,7 @@ void edit_and_resize(Terminal& t, const Case& c) {
     std::string fault = "no redraw";
     t.wait_until([&] {
       // Not before the program's redraw: the terminal's own may show the line right already.
-      if (t.raw().find(c.prompt.substr(0, 5), drawn) == std::string::npos) return false;
+      if (t.raw().find((c.prompt + c.text).substr(0, 5), drawn) == std::string::npos) return false;
       fault = line_fault(t, c, size.columns, start);
       if (fault.empty()) fault = rows_above_fault(t, c, before, before_start, start, narrowest);
       return fault.empty();
