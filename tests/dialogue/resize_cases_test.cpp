@@ -288,15 +288,24 @@ TEST_P(ResizeCase, TheLineShowsOnceAndWholeAndTheRowsAboveStay) {
   }
 }
 
-// Over a slow link the terminal's answer comes after the program has stopped waiting for it: the
-// redraw is still right, and the late answer shows nowhere.
+const Case& case_named(std::string_view name) {
+  return *std::find_if(std::begin(cases), std::end(cases),
+                       [&](const Case& c) { return c.name == name; });
+}
+
+// Over a slow link the terminal's answers come late, the first after the program has stopped
+// waiting for it: the redraw is still right, and no late answer shows.
 TEST(Resize, OverASlowLinkTheLineShowsOnceAndWhole) {
   support::XtermSession t(24, 80, false);
   ASSERT_TRUE(t.started()) << "the xterm.js harness: npm ci in tests/xterm";
   t.delay_answers(300);
-  edit_and_resize(t, *std::find_if(std::begin(cases), std::end(cases), [](const Case& c) {
-                    return std::string_view(c.name) == "FortyDigitsTenPlacesBack";
-                  }));
+  edit_and_resize(t, case_named("FortyDigitsTenPlacesBack"));
+}
+
+TEST(Resize, OverASlowLinkToATerminalThatWrapsItsLinesAgainTheLineShowsOnceAndWhole) {
+  support::TmuxSession t(24, 80, 300);
+  ASSERT_TRUE(t.started());
+  edit_and_resize(t, case_named("FortyDigitsTenPlacesBack"));
 }
 
 std::string case_name(const testing::TestParamInfo<ResizeCase::ParamType>& info) {

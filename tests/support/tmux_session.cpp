@@ -39,11 +39,15 @@ std::string run(const std::vector<std::string>& arguments) {
 
 }  // namespace
 
-TmuxSession::TmuxSession(int rows, int columns) {
+TmuxSession::TmuxSession(int rows, int columns, int input_delay_ms) {
   std::string base = (std::filesystem::temp_directory_path() / "liczydlak-tmux-XXXXXX").string();
   if (mkdtemp(base.data()) == nullptr) return;
   directory_ = base;
-  const std::string command = "exec '" + calculator_path() + "'";
+  std::string command = "exec '" + calculator_path() + "'";
+  if (input_delay_ms > 0) {
+    command = "exec node '" SLOW_INPUT "' " + std::to_string(input_delay_ms) + " '" +
+              calculator_path() + "'";
+  }
   tmux({"new-session", "-d", "-x", std::to_string(columns), "-y", std::to_string(rows), command});
   // What the program writes, byte for byte, to tell its redraws from tmux's own.
   tmux({"pipe-pane", "-o", "cat >>'" + directory_ + "/raw'"});

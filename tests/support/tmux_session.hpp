@@ -14,7 +14,9 @@ namespace support {
 // the session. Every wait is bounded.
 class TmuxSession : public WatchedTerminal {
  public:
-  TmuxSession(int rows, int columns);
+  // With `input_delay_ms`, what is typed and what tmux answers reach the program that much later,
+  // as over a slow link (tests/xterm/slow_input.js under node); its output comes at once.
+  TmuxSession(int rows, int columns, int input_delay_ms = 0);
   ~TmuxSession();
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;
