@@ -36,6 +36,7 @@ struct Step {
 struct Size {
   int rows;
   int columns;
+  bool then_at_once = false;  // the next size follows at once, as in a drag
 };
 
 struct Case {
@@ -241,10 +242,11 @@ void edit_and_resize(Terminal& t, const Case& c) {
   const std::string before_screen = t.screen();
   const int before_start = start;
   std::size_t narrowest = static_cast<std::size_t>(c.window.columns);
+  std::size_t drawn = t.raw().size();
   for (const Size& size : c.sizes) {
-    const std::size_t drawn = t.raw().size();
     t.resize(size.rows, size.columns);
     narrowest = std::min(narrowest, static_cast<std::size_t>(size.columns));
+    if (size.then_at_once) continue;
     std::string fault = "no redraw";
     t.wait_until([&] {
       // Not before the program's redraw: the terminal's own may show the line right already.
@@ -254,9 +256,15 @@ void edit_and_resize(Terminal& t, const Case& c) {
       return fault.empty();
     });
     EXPECT_EQ(fault, "") << size.rows << "x" << size.columns << ":\n" << t.screen();
+    drawn = t.raw().size();
   }
+  // A terminal may show other rows of its scrollback once the height has changed and is back.
+  const bool same_height = std::all_of(
+      c.sizes.begin(), c.sizes.end(), [&](const Size& size) { return size.rows == c.window.rows; });
   if constexpr (!std::is_same_v<Terminal, support::TerminalSession>) {
-    EXPECT_EQ(t.screen(), before_screen);
+    if (same_height) {
+      EXPECT_EQ(t.screen(), before_screen);
+    }
   }
 }
 
@@ -300,6 +308,17 @@ TEST(Resize, OverASlowLinkTheLineShowsOnceAndWhole) {
   ASSERT_TRUE(t.started()) << "the xterm.js harness: npm ci in tests/xterm";
   t.delay_answers(300);
   edit_and_resize(t, case_named("FortyDigitsTenPlacesBack"));
+}
+
+// A width and a height that change at once, over a link of 100 ms round trip: the answer to the
+// first question comes after the second resize.
+TEST(Resize, OverALinkAWidthAndAHeightChangedAtOnceLeaveTheLineOnceAndWhole) {
+  support::TmuxSession t(24, 80, 50);
+  ASSERT_TRUE(t.started());
+  Case c = case_named("FortyDigitsTenPlacesBack");
+  c.back = 0;
+  c.sizes = {{24, 30, true}, {20, 30}, {24, 80}};
+  edit_and_resize(t, c);
 }
 
 TEST(Resize, OverASlowLinkToATerminalThatWrapsItsLinesAgainTheLineShowsOnceAndWhole) {
