@@ -113,6 +113,12 @@ std::size_t rows_above_after_resize(std::size_t before, std::size_t prompt, std:
   };
   // A head moved above the window comes back joined to the line or as a line of its own.
   std::optional<std::size_t> wrapped = wrapped_to(seen.hidden + before);
+  // A cursor on a row of its own below a full row may stay at the start of a row of its own below
+  // the line wrapped again.
+  if (!wrapped && seen.hidden == 0 && before > 0 && before % old_columns == 0 &&
+      place.column == 0) {
+    wrapped = (before + new_columns - 1) / new_columns;
+  }
   std::optional<std::size_t> own;  // the line's own rows, when it stands apart from the head
   if (!wrapped && seen.hidden > 0) own = wrapped_to(before);
   // A blank at a row's end is not drawn, so a prompt whose last blank ended a row was left as a

@@ -35,6 +35,8 @@ TEST(RowsAboveAfterResize, TellTheTerminalsApartByWhereTheCursorWent) {
       {"a full row, the cursor waiting past its end", 90, 0, 80, 30, {3, 30}, {}, 0, 2, true, 0},
       {"the prompt's blank ended a row", 65, 25, 25, 40, {2, 40}, true, 25, 2, true, 0},
       {"fits both, nothing seen yet", 40, 0, 20, 40, {4, 0}, {}, 0, 1, {}, 0},
+      {"a full row, a row of its own: wrapped", 62, 0, 31, 30, {5, 0}, true, 0, 3, true, 0},
+      {"a full row, a row of its own: cut", 62, 0, 31, 30, {5, 0}, false, 0, 2, false, 0},
       {"fits both, seen to cut", 40, 0, 20, 40, {4, 0}, false, 0, 2, false, 0},
       {"fits neither: cut narrower, then less so", 65, 0, 80, 50, {1, 29}, {}, 0, 0, {}, 0},
   };

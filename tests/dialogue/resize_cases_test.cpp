@@ -310,15 +310,20 @@ TEST(Resize, OverASlowLinkTheLineShowsOnceAndWhole) {
   edit_and_resize(t, case_named("FortyDigitsTenPlacesBack"));
 }
 
-// A width and a height that change at once, over a link of 100 ms round trip: the answer to the
-// first question comes after the second resize.
-TEST(Resize, OverALinkAWidthAndAHeightChangedAtOnceLeaveTheLineOnceAndWhole) {
-  support::TmuxSession t(24, 80, 50);
-  ASSERT_TRUE(t.started());
-  Case c = case_named("FortyDigitsTenPlacesBack");
-  c.back = 0;
-  c.sizes = {{24, 30, true}, {20, 30}, {24, 80}};
-  edit_and_resize(t, c);
+// Resizes that follow each other at once, behind a link of 100 ms round trip: the answer to the
+// first question comes after the second resize. A drag, and a width changed with the height.
+TEST(Resize, OverALinkResizesAtOnceLeaveTheLineOnceAndWhole) {
+  const std::vector<Size> at_once[] = {{{24, 31, true}, {24, 30}, {24, 80}},
+                                       {{24, 30, true}, {20, 30}, {24, 80}}};
+  for (const std::vector<Size>& sizes : at_once) {
+    SCOPED_TRACE(sizes[0].columns);
+    support::TmuxSession t(24, 80, 50);
+    ASSERT_TRUE(t.started());
+    Case c = case_named("FortyDigitsTenPlacesBack");
+    c.back = 0;
+    c.sizes = sizes;
+    edit_and_resize(t, c);
+  }
 }
 
 TEST(Resize, OverASlowLinkToATerminalThatWrapsItsLinesAgainTheLineShowsOnceAndWhole) {
