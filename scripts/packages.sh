@@ -24,3 +24,12 @@ deb_packages=(librsvg2-bin dpkg-dev file)
 # under wine.
 windows_packages=(g++-mingw-w64-x86-64 librsvg2-bin icoutils nsis)
 wine_packages=(wine wine64)
+# The xterm.js harness of the resize tests (tests/xterm): Debian's node and npm where the machine
+# has none, and node-pty built against the system's node headers, as it ships no binary for Linux.
+install_xterm_harness() {
+  command -v node >/dev/null || install_missing nodejs
+  command -v npm >/dev/null || install_missing npm node-gyp
+  [ -f /usr/include/node/node.h ] || install_missing libnode-dev
+  install_missing make g++ python3
+  npm_config_nodedir=/usr npm ci --prefix tests/xterm --no-audit --no-fund --loglevel=error
+}

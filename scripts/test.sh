@@ -10,6 +10,7 @@ install_missing "${build_packages[@]}" "${test_library_packages[@]}" ncurses-ter
   "${deb_packages[@]}" lintian desktop-file-utils appstream groff-base mandoc man-db \
   "${windows_packages[@]}" "${wine_packages[@]}" unzip \
   clang libclang-rt-14-dev valgrind
+install_xterm_harness
 # The build most CMake projects document: the default generator and no preset, once with the
 # icons rendered and once as without rsvg-convert (an empty path skips the search for it).
 plain_build() {

@@ -121,6 +121,12 @@ std::size_t rows_above_after_resize(std::size_t before, std::size_t prompt, std:
   };
   // A head moved above the window comes back joined to the line or as a line of its own.
   std::optional<std::size_t> wrapped = wrapped_to(seen.hidden + before);
+  // A cursor on a row of its own below a full row may stay at the start of a row of its own below
+  // the line wrapped again.
+  if (!wrapped && seen.hidden == 0 && before > 0 && before % old_columns == 0 &&
+      place.column == 0) {
+    wrapped = (before + new_columns - 1) / new_columns;
+  }
   std::optional<std::size_t> own;  // the line's own rows, when it stands apart from the head
   if (!wrapped && seen.hidden > 0) own = wrapped_to(before);
   // A blank at a row's end is not drawn, so a prompt whose last blank ended a row was left as a
@@ -132,10 +138,14 @@ std::size_t rows_above_after_resize(std::size_t before, std::size_t prompt, std:
   }
   if (own) wrapped = *own + (seen.hidden + new_columns - 1) / new_columns;
   const bool as_cut = place.column == cut_column;
-  // A change of width alone never moves the cursor's row where rows are cut: one that moved it
-  // wrapped the lines again and took the cursor to the line's first row, at its column.
-  if (!wrapped && as_cut && row_before && *row_before != place.row) seen.keeps_cursor = true;
-  if (!wrapped && as_cut && seen.keeps_cursor) {
+  // A change of width alone never moves the cursor's row where rows are cut, unless the rows above
+  // are wrapped again: one that moved it wrapped the lines again and took the cursor to the
+  // line's first row, at its column.
+  if (!wrapped && as_cut && row_before && *row_before != place.row && !seen.cursor_line_cut) {
+    seen.keeps_cursor = true;
+  }
+  // Such a terminal's answer always fits a cut: one that fits a wrap as well is no wrap.
+  if (as_cut && seen.keeps_cursor) {
     seen.rewraps = true;
     seen.hidden = 0;
     return 0;

@@ -36,6 +36,9 @@ struct ResizeSeen {
   // Whether it wraps its lines again but takes the cursor to the first row of its line, at its
   // column, which answers as a terminal that cuts does.
   bool keeps_cursor = false;
+  // Whether it wraps the rows above the cursor's line again and cuts that line: the cursor's row
+  // moves with the rows above, and an answer that fits a cut is one.
+  bool cursor_line_cut = false;
   // Where the line started before a resize moved its start above the window, and the window's
   // width then: a terminal may bring the rows it moved back to their place once that width is
   // back, with the line drawn meanwhile below them.

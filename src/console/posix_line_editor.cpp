@@ -246,7 +246,7 @@ bool LineEditor::next_key() {
   do {
     out_.flush();
     if (!read_key(STDIN_FILENO, key, [this] { return after_signal(); })) return false;
-  } while (!key.empty() && !take_key(key));
+  } while (!key.empty() && (place_->late_answer(key) || !take_key(key)));
   return true;
 }
 

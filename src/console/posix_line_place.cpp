@@ -21,11 +21,42 @@ void LinePlace::drawn() {
   if (start_row_) widest_ = std::max(widest_, line_width());
 }
 
-// Long enough for a terminal across a network; a silent one costs no more than a moment.
+// Long enough for a terminal nearby; a silent one costs no more than a moment, and one across a
+// slow link is waited for as long as it has taken. Answers come in the order of the questions: one
+// to an earlier question that was not waited for ends no wait.
 std::optional<CursorPlace> LinePlace::ask_cursor(const std::string& question) {
+  using clock = std::chrono::steady_clock;
   out_.echo(question);
   out_.flush();
-  return await_cursor_answer(STDIN_FILENO, 200, typed_);
+  asked_at_ = clock::now();
+  ++unanswered_questions_;
+  const auto deadline = asked_at_ + answer_wait_;
+  for (auto now = asked_at_; now < deadline; now = clock::now()) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
+    const auto place = await_cursor_answer(STDIN_FILENO, static_cast<int>(left.count()), typed_);
+    if (!place) return std::nullopt;
+    if (--unanswered_questions_ == 0) {
+      took(clock::now() - asked_at_);
+      return place;
+    }
+  }
+  return std::nullopt;
+}
+
+bool LinePlace::late_answer(const std::string& key) {
+  if (unanswered_questions_ == 0 || !cursor_answer(key)) return false;
+  if (--unanswered_questions_ == 0) took(std::chrono::steady_clock::now() - asked_at_);
+  unanswered_ = false;  // it answers after all, only late: its next questions are waited for
+  return true;
+}
+
+// Twice the time the terminal took, and a moment more, so that a link that slows down a little
+// still answers in time; never shorter than for a terminal nearby, nor so long that keys typed
+// meanwhile seem lost.
+void LinePlace::took(std::chrono::steady_clock::duration time) {
+  const auto twice =
+      std::chrono::ceil<std::chrono::milliseconds>(2 * time) + std::chrono::milliseconds(100);
+  answer_wait_ = std::clamp(twice, std::chrono::milliseconds(200), std::chrono::milliseconds(3000));
 }
 
 // A terminal that wraps its lines again may leave the cursor on its row at a resize, which tells
@@ -56,7 +87,8 @@ std::optional<std::size_t> LinePlace::cursor_row(std::size_t before,
   if (!start_row_ || start_rows_ == 0 || old_columns == 0) {
     return std::nullopt;
   }
-  const std::size_t rows = widest_ > 0 ? (widest_ - 1) / old_columns : 0;
+  // A line that fills its last row has the cursor on a row of its own below it.
+  const std::size_t rows = widest_ / old_columns;
   if (rows >= start_rows_) return std::nullopt;
   return std::min(*start_row_, start_rows_ - 1 - rows) + before / old_columns;
 }

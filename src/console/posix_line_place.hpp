@@ -2,6 +2,7 @@
 
 #include <histedit.h>
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "console/output.hpp"
 #include "console/posix_cursor_report.hpp"
 #include "console/posix_editor_prompt.hpp"
+#include "console/posix_terminal_kinds.hpp"
 
 namespace console {
 
@@ -35,6 +37,9 @@ class LinePlace {
   // What takes the cursor back to the line's start and clears the window from there, after a
   // stop or, when `resized`, a resize, of which the editor is then told.
   std::string way_back(bool resized);
+  // Whether `key`, read as a key, is the answer to a question the terminal did not answer in
+  // time; it is taken, and the next waits last as long as the terminal took.
+  bool late_answer(const std::string& key);
 
  private:
   std::size_t columns() const;
@@ -43,6 +48,7 @@ class LinePlace {
   std::size_t line_width() const;
   std::size_t width_of(const wchar_t* end) const;
   std::optional<CursorPlace> ask_cursor(const std::string& question);
+  void took(std::chrono::steady_clock::duration time);
   void ask_where_line_starts();
   std::optional<std::size_t> cursor_row(std::size_t before, std::size_t old_columns) const;
   // Where the line starts after a stop or a resize, seen from the cursor.
@@ -57,14 +63,19 @@ class LinePlace {
   EditLine* el_;
   const Prompt& prompt_;
   std::function<void(const std::string&)> typed_;
-  ResizeSeen resizes_;  // what the resizes so far have shown of the terminal
+  ResizeSeen resizes_ = resizes_known();  // what the terminal and its resizes so far have shown
   // Where the line began as the terminal told, in a window that many rows high, and the widest
   // the line has been drawn since: it scrolls the window once it passes the last row.
   std::optional<std::size_t> start_row_;
   std::size_t start_rows_ = 0;
   std::size_t widest_ = 0;
   bool unanswered_ = false;  // the terminal did not tell where its cursor stands
-  bool ask_start_ = false;   // the line's start is asked for before the first key is read
+  // The questions whose answers have not come yet, when the last was asked, and how long a wait
+  // for an answer lasts: at least as long as the terminal has taken to answer.
+  std::size_t unanswered_questions_ = 0;
+  std::chrono::steady_clock::time_point asked_at_;
+  std::chrono::milliseconds answer_wait_{200};
+  bool ask_start_ = false;  // the line's start is asked for before the first key is read
 };
 
 }  // namespace console

@@ -73,6 +73,8 @@ TEST(RowsAboveAfterResize, TellTheTerminalsApartByWhereTheCursorWent) {
        true,
        0},
       {"fits both, nothing seen yet", 40, 0, 20, 40, {4, 0}, {}, 0, 1, {}, 0},
+      {"a full row, a row of its own: wrapped", 62, 0, 31, 30, {5, 0}, true, 0, 3, true, 0},
+      {"a full row, a row of its own: cut", 62, 0, 31, 30, {5, 0}, false, 0, 2, false, 0},
       {"fits both, seen to cut", 40, 0, 20, 40, {4, 0}, false, 0, 2, false, 0},
       {"fits neither: cut narrower, then less so", 65, 0, 80, 50, {1, 29}, {}, 0, 0, {}, 0},
   };

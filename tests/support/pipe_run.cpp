@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <sstream>
+#include <thread>
 
 extern char** environ;
 
@@ -56,6 +57,15 @@ std::string lf_line_ends(const std::string& text) {
 #endif
 
 }  // namespace
+
+bool look_until(const std::function<bool()>& done, double seconds) {
+  const auto deadline = after(seconds);
+  while (!done()) {
+    if (milliseconds_left(deadline) <= 0) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
 
 std::string calculator_path() {
   return LICZYDLAK_EXE;

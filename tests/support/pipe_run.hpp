@@ -3,6 +3,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,10 @@ std::string read_to_end(int fd, double seconds);
 
 // Waits at most `seconds` for the process to end; past that it is killed and not `finished`.
 Run wait_end(pid_t pid, double seconds);
+
+// Looks again, every moment, until `done` holds, at most `seconds`: for a terminal that is
+// looked at from outside rather than read.
+bool look_until(const std::function<bool()>& done, double seconds);
 
 // The path of the calculator under test.
 std::string calculator_path();

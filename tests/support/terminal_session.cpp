@@ -98,6 +98,11 @@ TerminalSession::TerminalSession(const std::vector<std::string>& environment, in
       dup2(slave_, STDERR_FILENO);
       setenv("TERM", "xterm-256color", 1);
       unsetenv("NO_COLOR");
+      // Those by which a terminal tells its kind: the one the tests run in tells nothing here.
+      for (const char* kind :
+           {"TERM_PROGRAM", "XTERM_VERSION", "VIM_TERMINAL", "KONSOLE_VERSION"}) {
+        unsetenv(kind);
+      }
       for (const std::string& entry : environment) putenv(const_cast<char*>(entry.c_str()));
       if (command_line.empty()) {
         execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));

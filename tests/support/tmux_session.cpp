@@ -5,12 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "pipe_run.hpp"
 
@@ -79,27 +76,22 @@ std::string TmuxSession::screen() const {
   return tmux({"capture-pane", "-p"});
 }
 
+std::vector<std::string> TmuxSession::lines() const {
+  std::vector<std::string> joined;
+  std::istringstream text(tmux({"capture-pane", "-p", "-J", "-S", "-"}));
+  for (std::string line; std::getline(text, line);) {
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    joined.push_back(line);
+  }
+  return joined;
+}
+
 int TmuxSession::cursor_row() const {
   return std::atoi(tmux({"display-message", "-p", "#{cursor_y}"}).c_str());
 }
 
 int TmuxSession::cursor_column() const {
   return std::atoi(tmux({"display-message", "-p", "#{cursor_x}"}).c_str());
-}
-
-std::string TmuxSession::raw() const {
-  std::stringstream written;
-  written << std::ifstream(directory_ + "/raw").rdbuf();
-  return written.str();
-}
-
-bool TmuxSession::wait_until(const std::function<bool()>& done, double seconds) const {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
 }
 
 }  // namespace support

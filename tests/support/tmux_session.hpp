@@ -6,12 +6,14 @@
 #include <string_view>
 #include <vector>
 
+#include "watched_terminal.hpp"
+
 namespace support {
 
 // The calculator in a window of tmux, a terminal that wraps its lines again when the window's
 // width changes. A server of its own (own socket, no configuration) runs it, and is ended with
 // the session. Every wait is bounded.
-class TmuxSession {
+class TmuxSession : public WatchedTerminal {
  public:
   // With a `delay`, the calculator runs behind a link that carries every byte and each new size
   // that much late, each way, as on a terminal far away.
@@ -29,18 +31,15 @@ class TmuxSession {
 
   // The visible rows, each without the blanks that end it and with a line feed.
   std::string screen() const;
+  // The lines of the history and the window, each as one line however many rows it wraps over,
+  // without the blanks that end it.
+  std::vector<std::string> lines() const;
   int cursor_row() const;
   int cursor_column() const;
-  // Every byte the program has written so far.
-  std::string raw() const;
-
-  // Looks again, every moment, until `done` holds, at most `seconds`.
-  bool wait_until(const std::function<bool()>& done, double seconds = 10) const;
 
  private:
   std::string tmux(const std::vector<std::string>& arguments) const;
 
-  std::string directory_;
   bool started_ = false;
 };
 
