@@ -41,6 +41,19 @@ std::string cursor_question() {
   return capability("u7");
 }
 
+std::string size_question() {
+  const std::string question = cursor_question();
+  // Farther than any window goes: the cursor stops at its edge.
+  const std::string right = with_parameter(capability("cuf"), 9999);
+  const std::string down = with_parameter(capability("cud"), 9999);
+  const std::string save = capability("sc");
+  const std::string restore = capability("rc");
+  if (question.empty() || right.empty() || down.empty() || save.empty() || restore.empty()) {
+    return {};
+  }
+  return save + right + down + question + restore;
+}
+
 std::optional<CursorPlace> cursor_answer(const std::string& key) {
   return cursor_answer(capability("u6"), key);
 }

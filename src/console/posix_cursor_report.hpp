@@ -17,6 +17,11 @@ struct CursorPlace {
 // none or its answer (u6) is not an escape sequence that the key reader takes whole.
 std::string cursor_question();
 
+// What, sent after that question, has the terminal tell its window's size as a second answer:
+// the cursor moved as far right and down as the window goes, the question again, and the cursor
+// back where it was, answered or not. "" when the entry has no such moves or no question.
+std::string size_question();
+
 // The place that `key` reports, when it is the terminal's answer to that question.
 std::optional<CursorPlace> cursor_answer(const std::string& key);
 // The same for an answer whose format, as terminfo writes it (u6), is `format`.

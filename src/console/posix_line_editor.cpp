@@ -316,6 +316,7 @@ bool LineEditor::after_signal() {
   const bool continued = OwnModes::continued();
   const bool resized = OwnModes::resized();
   if (!continued && !resized) return false;
+  if (!continued && place_->resize_drawn_already()) return false;
   out_.echo(place_->way_back(resized));
   el_set(el_, EL_REFRESH);
   out_.flush();  // the read goes on at once: the line shows before the next key

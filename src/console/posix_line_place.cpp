@@ -1,10 +1,12 @@
 #include "console/posix_line_place.hpp"
 
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cwchar>
+#include <utility>
 
 #include "console/posix_terminal.hpp"
 
@@ -24,20 +26,24 @@ void LinePlace::drawn() {
 // Long enough for a terminal nearby; a silent one costs no more than a moment, and one across a
 // slow link is waited for as long as it has taken. Answers come in the order of the questions: one
 // to an earlier question that was not waited for ends no wait.
-std::optional<CursorPlace> LinePlace::ask_cursor(const std::string& question) {
+std::optional<LinePlace::Answers> LinePlace::ask_cursor(const std::string& question,
+                                                        std::size_t answers) {
   using clock = std::chrono::steady_clock;
   out_.echo(question);
   out_.flush();
   asked_at_ = clock::now();
-  ++unanswered_questions_;
+  unanswered_questions_ += answers;
+  std::optional<CursorPlace> first;
   const auto deadline = asked_at_ + answer_wait_;
   for (auto now = asked_at_; now < deadline; now = clock::now()) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
     const auto place = await_cursor_answer(STDIN_FILENO, static_cast<int>(left.count()), typed_);
     if (!place) return std::nullopt;
-    if (--unanswered_questions_ == 0) {
+    if (--unanswered_questions_ >= answers) continue;  // to an earlier question
+    if (!first) first = place;
+    if (unanswered_questions_ == 0) {
       took(clock::now() - asked_at_);
-      return place;
+      return Answers{*first, *place};
     }
   }
   return std::nullopt;
@@ -70,12 +76,17 @@ void LinePlace::ask_where_line_starts() {
   // follows the last line is the shell's.
   pollfd typed{STDIN_FILENO, POLLIN, 0};
   if (::poll(&typed, 1, 0) != 0) return;
-  const auto place = ask_cursor(question);
-  unanswered_ = !place;
-  if (!place) return;
-  const std::size_t rows = columns() > 0 ? width_before_cursor() / columns() : 0;
-  if (rows > place->row) return;
-  start_row_ = place->row - rows;
+  const auto answers = ask_cursor(question, 1);
+  unanswered_ = !answers;
+  if (!answers) return;
+  const CursorPlace& place = answers->first;
+  started(place, columns() > 0 ? width_before_cursor() / columns() : 0);
+}
+
+// The line starts `rows` above the cursor, which the terminal reported at `place`.
+void LinePlace::started(const CursorPlace& place, std::size_t rows) {
+  if (rows > place.row) return;
+  start_row_ = place.row - rows;
   start_rows_ = window_rows();
   widest_ = line_width();
 }
@@ -100,7 +111,7 @@ std::string LinePlace::way_back(bool resized) {
   if (resized) el_resize(el_);
   std::string back = "\r";
   const std::string up = capability("cuu1");
-  const Start start = line_start(before, old_columns, row);
+  const Start start = line_start(before, old_columns, row, resized);
   for (std::size_t n = start.rows_above; n > 0; --n) back += up;
   // The rows below keep what the terminal joins again at a later widening; the line drawn from
   // the window's top covers what they held of it.
@@ -111,6 +122,13 @@ std::string LinePlace::way_back(bool resized) {
   back += capability("ed");
   if (start.at_top) back += up;
   return back;
+}
+
+bool LinePlace::resize_drawn_already() {
+  if (!std::exchange(ahead_, false)) return false;
+  winsize size{};
+  return ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col == columns() &&
+         size.ws_row == window_rows();
 }
 
 // The window's width as the editor knows it: the one it has drawn in until el_resize.
@@ -128,40 +146,50 @@ std::size_t LinePlace::window_rows() const {
 }
 
 // How many rows the prompt and the text before the cursor fill above the cursor's row, `before`
-// wide and drawn `old_columns` wide. If the window's width has changed since, the terminal has
-// cut the rows or wrapped the line again, which its answer to where the cursor now stands tells
-// apart; a terminal that does not answer is taken to cut.
+// wide and drawn `old_columns` wide, after a stop or, when `resized`, a resize. If the window's
+// width has changed since, the terminal has cut the rows or wrapped the line again, which its
+// answer to where the cursor now stands tells apart; a terminal that does not answer is taken to
+// cut.
 LinePlace::Start LinePlace::line_start(std::size_t before, std::size_t old_columns,
-                                       std::optional<std::size_t> row) {
+                                       std::optional<std::size_t> row, bool resized) {
   start_row_.reset();
   if (old_columns == 0) return {};
-  std::size_t new_columns = columns();
+  const Start unmoved{before / old_columns};
   const std::string question = cursor_question();
-  if (new_columns == old_columns || new_columns == 0 || question.empty()) {
-    return {before / old_columns};
+  // A multiplexer or a link may pass a resize on only after the terminal has answered for it, or
+  // signal one with no change of size before: the window's size as the terminal tells it holds,
+  // and the editor draws for that. A terminal that has not answered is asked only where the
+  // width has changed, as without such a question.
+  const std::string size = size_question();
+  const bool same_width = columns() == old_columns;
+  if (!resized || question.empty() || ((size.empty() || unanswered_) && same_width)) {
+    return unmoved;
   }
-  std::optional<CursorPlace> place;
-  // A window resized again before the answer came may have answered for either width: asked
-  // again, it answers for the last one.
-  for (int asked = 0; asked < 3; ++asked) {
-    place = ask_cursor(question);
-    if (!place) return {before / old_columns};
+  const auto answers = ask_cursor(question + size, size.empty() ? 1 : 2);
+  if (!answers) return unmoved;
+  const CursorPlace& place = answers->first;
+  // An answer above the first is no size: the window's size as the program knows it stands.
+  if (size.empty() || answers->last.row < place.row) {
     el_resize(el_);
-    const std::size_t now = columns();
-    if (now == new_columns || now == 0) break;
-    new_columns = now;
+  } else {
+    const std::size_t new_rows = answers->last.row + 1;
+    ahead_ = answers->last.column + 1 != columns() || new_rows != window_rows();
+    el_set(el_, EL_SETTC, "co", std::to_string(answers->last.column + 1).c_str(), nullptr);
+    el_set(el_, EL_SETTC, "li", std::to_string(new_rows).c_str(), nullptr);
+  }
+  const std::size_t new_columns = columns();
+  if (new_columns == old_columns || new_columns == 0) {
+    started(place, unmoved.rows_above);
+    return unmoved;
   }
   if (window_rows() != start_rows_) {
     row.reset();
     resizes_.start_before_hidden.reset();
   }
-  const std::size_t whole = line_width();
   const std::size_t rows = rows_above_after_resize(before, prompt_.ends_blank ? prompt_.width : 0,
-                                                   old_columns, new_columns, *place, resizes_, row);
-  start_row_ = place->row - rows;
-  start_rows_ = window_rows();
-  widest_ = whole;
-  return {rows, rows == place->row, resizes_.hidden > 0};
+                                                   old_columns, new_columns, place, resizes_, row);
+  started(place, rows);
+  return {rows, rows == place.row, resizes_.hidden > 0};
 }
 
 // The width of the prompt and the text before the cursor.

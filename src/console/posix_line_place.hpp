@@ -37,6 +37,9 @@ class LinePlace {
   // What takes the cursor back to the line's start and clears the window from there, after a
   // stop or, when `resized`, a resize, of which the editor is then told.
   std::string way_back(bool resized);
+  // Whether the resize just signalled is one the terminal told of before the program learnt of it,
+  // which the line has been drawn for already: a redraw now might reach a window resized again.
+  bool resize_drawn_already();
   // Whether `key`, read as a key, is the answer to a question the terminal did not answer in
   // time; it is taken, and the next waits last as long as the terminal took.
   bool late_answer(const std::string& key);
@@ -47,9 +50,15 @@ class LinePlace {
   std::size_t width_before_cursor() const;
   std::size_t line_width() const;
   std::size_t width_of(const wchar_t* end) const;
-  std::optional<CursorPlace> ask_cursor(const std::string& question);
+  // The first and the last answer to `question`, which asks `answers` times (once or twice).
+  struct Answers {
+    CursorPlace first;
+    CursorPlace last;
+  };
+  std::optional<Answers> ask_cursor(const std::string& question, std::size_t answers);
   void took(std::chrono::steady_clock::duration time);
   void ask_where_line_starts();
+  void started(const CursorPlace& place, std::size_t rows);
   std::optional<std::size_t> cursor_row(std::size_t before, std::size_t old_columns) const;
   // Where the line starts after a stop or a resize, seen from the cursor.
   struct Start {
@@ -57,7 +66,8 @@ class LinePlace {
     bool at_top = false;  // at the window's first row, as far as the terminal's answer shows
     bool hidden = false;  // above the window, out of reach
   };
-  Start line_start(std::size_t before, std::size_t old_columns, std::optional<std::size_t> row);
+  Start line_start(std::size_t before, std::size_t old_columns, std::optional<std::size_t> row,
+                   bool resized);
 
   Output& out_;
   EditLine* el_;
@@ -69,6 +79,7 @@ class LinePlace {
   std::optional<std::size_t> start_row_;
   std::size_t start_rows_ = 0;
   std::size_t widest_ = 0;
+  bool ahead_ = false;       // the terminal told of a size that the program had not learnt of yet
   bool unanswered_ = false;  // the terminal did not tell where its cursor stands
   // The questions whose answers have not come yet, when the last was asked, and how long a wait
   // for an answer lasts: at least as long as the terminal has taken to answer.

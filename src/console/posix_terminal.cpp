@@ -64,11 +64,6 @@ Window window_size() {
   return {size.ws_row, size.ws_col};
 }
 
-std::string with_parameter(const std::string& cap, unsigned n) {
-  if (cap.empty()) return {};
-  return as_sent(tiparm(cap.c_str(), static_cast<int>(n)));
-}
-
 // Emulators that speak xterm, whose own entries often exist only where the emulator is installed,
 // not on a machine reached from one over the network.
 constexpr std::string_view speak_xterm[] = {"alacritty", "contour", "foot",    "ghostty",
@@ -211,6 +206,11 @@ bool reader_went_away(int error) {
 
 std::string capability(const char* name) {
   return as_sent(raw_capability(name));
+}
+
+std::string with_parameter(const std::string& cap, unsigned n) {
+  if (cap.empty()) return {};
+  return as_sent(tiparm(cap.c_str(), static_cast<int>(n)));
 }
 
 std::string with_parameters(const std::string& sent, int first, int second) {

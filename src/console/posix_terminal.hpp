@@ -10,7 +10,9 @@ bool output_on_terminal();
 
 // A string capability of that terminal as it is sent (without padding), or "" when it has none.
 std::string capability(const char* name);
-// Such a capability with its two parameters filled in.
+// A capability with its one parameter filled in, as it is sent; "" for "".
+std::string with_parameter(const std::string& cap, unsigned n);
+// Such a capability, as it is sent, with its two parameters filled in.
 std::string with_parameters(const std::string& sent, int first, int second);
 // Whether that terminal has a flag capability.
 bool flag(const char* name);

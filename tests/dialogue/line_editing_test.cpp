@@ -444,11 +444,12 @@ TEST(LineEditing, AResizeDuringTheWaitForTheAnswerLeavesTheQuestionsGoingOn) {
   TerminalSession t;
   t.hold_answers(true);
   ASSERT_TRUE(t.wait_until([&] { return questions_asked(t) == 1; }));
-  t.resize(29, 80);  // the height alone: the redraw needs no answer
+  t.resize(29, 80);
   ASSERT_TRUE(t.wait_for_process([&] { return !signal_pending(t.pid(), SIGWINCH); }));
   t.hold_answers(false);
   t.type("1\n");
-  EXPECT_TRUE(t.wait_until([&] { return questions_asked(t) == 2; }))
+  // The question leaves with the prompt.
+  EXPECT_TRUE(t.wait_until([&] { return t.raw().find("skladnik: \x1b[6n") != std::string::npos; }))
       << "after a resize during the wait for the terminal's answer, the next entry asked nothing";
 }
 

@@ -4,6 +4,7 @@
 // the line shows once and whole with the cursor where it was in the text, and once the window is
 // back at its size, every row above the line and the scrollback are as they were.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <ostream>
@@ -37,6 +38,7 @@ struct Size {
   int rows;
   int columns;
   bool then_at_once = false;  // the next size follows at once, as in a drag
+  bool signal_alone = false;  // not a new size: a SIGWINCH alone, the size as it was
 };
 
 struct Case {
@@ -244,7 +246,11 @@ void edit_and_resize(Terminal& t, const Case& c) {
   std::size_t narrowest = static_cast<std::size_t>(c.window.columns);
   std::size_t drawn = t.raw().size();
   for (const Size& size : c.sizes) {
-    t.resize(size.rows, size.columns);
+    if (size.signal_alone) {
+      if constexpr (requires { t.signal(SIGWINCH); }) t.signal(SIGWINCH);
+    } else {
+      t.resize(size.rows, size.columns);
+    }
     narrowest = std::min(narrowest, static_cast<std::size_t>(size.columns));
     if (size.then_at_once) continue;
     std::string fault = "no redraw";
@@ -311,12 +317,14 @@ TEST(Resize, OverASlowLinkTheLineShowsOnceAndWhole) {
 }
 
 // Resizes that follow each other at once, behind a link of 100 ms round trip: the answer to the
-// first question comes after the second resize. A drag, and a width changed with the height.
+// first question comes after the second resize. A drag, a width changed with the height, and a
+// SIGWINCH with no change of size that comes before the narrowing does.
 TEST(Resize, OverALinkResizesAtOnceLeaveTheLineOnceAndWhole) {
   const std::vector<Size> at_once[] = {{{24, 31, true}, {24, 30}, {24, 80}},
-                                       {{24, 30, true}, {20, 30}, {24, 80}}};
+                                       {{24, 30, true}, {20, 30}, {24, 80}},
+                                       {{24, 30, true}, {24, 30, false, true}, {24, 80}}};
   for (const std::vector<Size>& sizes : at_once) {
-    SCOPED_TRACE(sizes[0].columns);
+    SCOPED_TRACE(testing::Message() << "resizes " << &sizes - at_once);
     support::TmuxSession t(24, 80, std::chrono::milliseconds(50));
     ASSERT_TRUE(t.started());
     Case c = case_named("FortyDigitsTenPlacesBack");

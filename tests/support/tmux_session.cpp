@@ -1,12 +1,14 @@
 #include "tmux_session.hpp"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "pipe_run.hpp"
@@ -70,6 +72,15 @@ void TmuxSession::type(std::string_view keys) {
 
 void TmuxSession::resize(int rows, int columns) {
   tmux({"resize-window", "-x", std::to_string(columns), "-y", std::to_string(rows)});
+}
+
+void TmuxSession::signal(int sig) const {
+  std::string pid = tmux({"display-message", "-p", "#{pane_pid}"});
+  if (pid.ends_with('\n')) pid.pop_back();
+  // Behind a link the calculator is the link's one child.
+  std::ifstream children("/proc/" + pid + "/task/" + pid + "/children");
+  if (std::string child; children >> child) pid = child;
+  kill(std::atoi(pid.c_str()), sig);
 }
 
 std::string TmuxSession::screen() const {

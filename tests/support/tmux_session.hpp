@@ -28,6 +28,8 @@ class TmuxSession : public WatchedTerminal {
 
   void type(std::string_view keys);
   void resize(int rows, int columns);
+  // Sends `sig` to the calculator, past the link: at once.
+  void signal(int sig) const;
 
   // The visible rows, each without the blanks that end it and with a line feed.
   std::string screen() const;
