@@ -6,6 +6,7 @@
 #include <chrono>
 #include <string>
 
+#include "pipe_run.hpp"
 #include "process_checks.hpp"
 #include "screen_colours.hpp"
 #include "terminal_session.hpp"
@@ -215,10 +216,10 @@ TEST(TerminalScreen, AWriteInterruptedByASignalGoesOn) {
   for (int i = 0; i < 1000; ++i) paste += "9\n\n";  // an invalid choice and Enter, again and again
   t.type(paste + "8\nT\n");
   for (int resize = 0; resize < 2; ++resize) {
-    ASSERT_TRUE(holds_within([&] { return waits_in_write(t.pid()); }))
+    ASSERT_TRUE(look_until([&] { return waits_in_write(t.pid()); }, 10))
         << "the output did not stall";
     kill(t.pid(), SIGWINCH);
-    ASSERT_TRUE(holds_within([&] { return !signal_pending(t.pid(), SIGWINCH); }));
+    ASSERT_TRUE(look_until([&] { return !signal_pending(t.pid(), SIGWINCH); }, 10));
   }
   EXPECT_EQ(t.wait_exit(), 0) << "a write interrupted by a resize ended the run\n" << t.screen();
 }

@@ -4,12 +4,9 @@
 #include <sys/types.h>
 #include <termios.h>
 
-#include <chrono>
 #include <cstring>
 #include <fstream>
-#include <functional>
 #include <string>
-#include <thread>
 
 namespace support {
 
@@ -33,17 +30,6 @@ inline bool waits_in_write(pid_t pid) {
   std::ifstream call("/proc/" + std::to_string(pid) + "/syscall");
   std::string number;
   return call >> number && number == std::to_string(SYS_write);
-}
-
-// Looks again, every moment, until `done` holds, at most `seconds`: for a condition on a process
-// that must be judged while nobody reads its output.
-inline bool holds_within(const std::function<bool()>& done, double seconds = 10) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
 }
 
 // Whether `sig` is sent to the process but not yet taken (/proc/<pid>/status, SigPnd and ShdPnd).

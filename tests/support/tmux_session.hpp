@@ -23,9 +23,6 @@ class TmuxSession : public WatchedTerminal {
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;
 
-  // Whether the server runs the calculator.
-  bool started() const { return started_; }
-
   void type(std::string_view keys);
   void resize(int rows, int columns);
   // Sends `sig` to the calculator, past the link: at once.
@@ -41,8 +38,6 @@ class TmuxSession : public WatchedTerminal {
 
  private:
   std::string tmux(const std::vector<std::string>& arguments) const;
-
-  bool started_ = false;
 };
 
 }  // namespace support

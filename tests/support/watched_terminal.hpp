@@ -13,6 +13,8 @@ namespace support {
 // with a directory of its own where every byte the program writes is kept, as `raw`.
 class WatchedTerminal {
  public:
+  // Whether the terminal runs the calculator.
+  bool started() const { return started_; }
   // Every byte the program has written so far.
   std::string raw() const {
     std::stringstream written;
@@ -26,6 +28,7 @@ class WatchedTerminal {
 
  protected:
   std::string directory_;
+  bool started_ = false;
 };
 
 }  // namespace support

@@ -14,16 +14,14 @@ namespace support {
 // The calculator in a headless xterm.js fed through a pseudo-terminal (tests/xterm/harness.js
 // under node): a terminal that wraps the lines above the cursor again when the window's width
 // changes and cuts the cursor's own line, or wraps that one too with `reflow_cursor_line`. It
-// answers the program's questions itself, as late as it is told. Every wait is bounded.
+// answers the program's questions itself, as late as it is told. Every wait is bounded; its
+// packages are installed by the test command.
 class XtermSession : public WatchedTerminal {
  public:
   XtermSession(int rows, int columns, bool reflow_cursor_line);
   ~XtermSession();
   XtermSession(const XtermSession&) = delete;
   XtermSession& operator=(const XtermSession&) = delete;
-
-  // Whether the harness runs the calculator (its packages are installed by the test command).
-  bool started() const { return started_; }
 
   void type(std::string_view keys);
   void resize(int rows, int columns);
@@ -56,7 +54,6 @@ class XtermSession : public WatchedTerminal {
   int to_harness_ = -1;
   int from_harness_ = -1;
   mutable std::string pending_;  // read from the harness beyond the last answer
-  bool started_ = false;
 };
 
 }  // namespace support
