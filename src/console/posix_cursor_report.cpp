@@ -54,6 +54,35 @@ std::string size_question() {
   return save + right + down + question + restore;
 }
 
+// Moving back from a row's start onto the row above is a mode of DEC's terminals that terminfo has
+// no capability for; a terminal that lacks it ignores its switch and keeps the cursor where it is.
+std::string start_question(std::size_t rows) {
+  const std::string question = cursor_question();
+  const std::string back = capability("cub1");
+  const std::string start = capability("cr");
+  const std::string save = capability("sc");
+  const std::string restore = capability("rc");
+  // A backspace only: a cursor move that takes a count never goes back over a row's start.
+  if (question.empty() || back != "\b" || start.empty() || save.empty() || restore.empty()) {
+    return {};
+  }
+  std::string climb = save + "\x1b[?45h" + start;
+  for (std::size_t n = 0; n < rows; ++n) climb += back + start;
+  return climb + question + back + question + "\x1b[?45l" + restore;
+}
+
+// A terminal that moves back over wrapped rows alone stops at the line's first row, and the one
+// more backspace leaves it there; one that moves back over any row moves again, or stopped at the
+// window's top, where the line may have started higher.
+std::optional<std::size_t> line_start_row(std::size_t cursor_row, CursorPlace climbed,
+                                          CursorPlace once_more, bool told) {
+  if (climbed.row == 0 || climbed.row > cursor_row || (climbed.row == cursor_row && !told) ||
+      climbed.column != 0 || once_more.row != climbed.row || once_more.column != 0) {
+    return std::nullopt;
+  }
+  return climbed.row;
+}
+
 std::optional<CursorPlace> cursor_answer(const std::string& key) {
   return cursor_answer(capability("u6"), key);
 }
@@ -111,6 +140,17 @@ std::optional<CursorPlace> await_cursor_answer(
     if (const auto place = cursor_answer(key)) return place;
     typed(key);
   }
+}
+
+std::ptrdiff_t rows_above_keeping_rows_below(std::size_t before, std::size_t line,
+                                             std::size_t old_columns, std::size_t new_columns) {
+  // A line that fills its last row goes on with a blank on a row of its own, where the editor
+  // waits for the next character: the terminal wraps that blank too.
+  const std::size_t held = line > 0 && line % old_columns == 0 ? line + 1 : line;
+  const auto old_rows = static_cast<std::ptrdiff_t>(line / old_columns + 1);
+  const auto new_rows =
+      static_cast<std::ptrdiff_t>(std::max<std::size_t>(1, (held + new_columns - 1) / new_columns));
+  return new_rows - old_rows + static_cast<std::ptrdiff_t>(before / old_columns);
 }
 
 std::size_t rows_above_after_resize(std::size_t before, std::size_t prompt, std::size_t old_columns,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -21,6 +22,19 @@ std::string cursor_question();
 // the cursor moved as far right and down as the window goes, the question again, and the cursor
 // back where it was, answered or not. "" when the entry has no such moves or no question.
 std::string size_question();
+
+// What has a terminal that moves back over the rows its lines were wrapped onto, and no farther,
+// tell where the line the cursor stands in starts: backspaces from the start of each row, up to
+// `rows` of them, the question, one more backspace and the question again, and the cursor back
+// where it was. "" when the entry has no such moves or no question.
+std::string start_question(std::size_t rows);
+
+// The row that the two answers to that question tell the cursor's line to start on, for a cursor
+// on the row `cursor_row`; nothing where the terminal moved otherwise (it does not move back over
+// a row's start, or does so over any row) or the line may start higher still, at the window's top.
+// A terminal that `told` so before tells by not moving too: the cursor's row is its line's first.
+std::optional<std::size_t> line_start_row(std::size_t cursor_row, CursorPlace climbed,
+                                          CursorPlace once_more, bool told);
 
 // The place that `key` reports, when it is the terminal's answer to that question.
 std::optional<CursorPlace> cursor_answer(const std::string& key);
@@ -44,6 +58,11 @@ struct ResizeSeen {
   // Whether it wraps the rows above the cursor's line again and cuts that line: the cursor's row
   // moves with the rows above, and an answer that fits a cut is one.
   bool cursor_line_cut = false;
+  // Whether it wraps every line again, the cursor's too, and keeps the cursor as many rows above
+  // its line's last row as before, at its column: learnt where it told where the line starts.
+  bool keeps_rows_below = false;
+  // Whether it has told where the line starts, moving back over wrapped rows alone.
+  bool tells_start = false;
   // Where the line started before a resize moved its start above the window, and the window's
   // width then: a terminal may bring the rows it moved back to their place once that width is
   // back, with the line drawn meanwhile below them.
@@ -53,6 +72,13 @@ struct ResizeSeen {
   };
   std::optional<Start> start_before_hidden;
 };
+
+// How many rows the line's start stands above the cursor after a resize in a terminal that keeps
+// the rows below the cursor in its line (negative: below the cursor, which went above the line):
+// `before` and `line` are the widths of what was drawn before the cursor and in all, from the
+// line's start, `old_columns` wide; the window is now `new_columns` wide.
+std::ptrdiff_t rows_above_keeping_rows_below(std::size_t before, std::size_t line,
+                                             std::size_t old_columns, std::size_t new_columns);
 
 // How many rows the line's start stands above the cursor after a resize, in the window the
 // cursor now stands in, at most the rows above the cursor: `before` is the width of what was

@@ -26,24 +26,24 @@ void LinePlace::drawn() {
 // Long enough for a terminal nearby; a silent one costs no more than a moment, and one across a
 // slow link is waited for as long as it has taken. Answers come in the order of the questions: one
 // to an earlier question that was not waited for ends no wait.
-std::optional<LinePlace::Answers> LinePlace::ask_cursor(const std::string& question,
-                                                        std::size_t answers) {
+std::optional<std::vector<CursorPlace>> LinePlace::ask_cursor(const std::string& question,
+                                                              std::size_t answers) {
   using clock = std::chrono::steady_clock;
   out_.echo(question);
   out_.flush();
   asked_at_ = clock::now();
   unanswered_questions_ += answers;
-  std::optional<CursorPlace> first;
+  std::vector<CursorPlace> places;
   const auto deadline = asked_at_ + answer_wait_;
   for (auto now = asked_at_; now < deadline; now = clock::now()) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
     const auto place = await_cursor_answer(STDIN_FILENO, static_cast<int>(left.count()), typed_);
     if (!place) return std::nullopt;
     if (--unanswered_questions_ >= answers) continue;  // to an earlier question
-    if (!first) first = place;
+    places.push_back(*place);
     if (unanswered_questions_ == 0) {
       took(clock::now() - asked_at_);
-      return Answers{*first, *place};
+      return places;
     }
   }
   return std::nullopt;
@@ -79,7 +79,7 @@ void LinePlace::ask_where_line_starts() {
   const auto answers = ask_cursor(question, 1);
   unanswered_ = !answers;
   if (!answers) return;
-  const CursorPlace& place = answers->first;
+  const CursorPlace& place = answers->front();
   started(place, columns() > 0 ? width_before_cursor() / columns() : 0);
 }
 
@@ -113,6 +113,7 @@ std::string LinePlace::way_back(bool resized) {
   const std::string up = capability("cuu1");
   const Start start = line_start(before, old_columns, row, resized);
   for (std::size_t n = start.rows_above; n > 0; --n) back += up;
+  for (std::size_t n = start.rows_below; n > 0; --n) back += capability("cud1");
   // The rows below keep what the terminal joins again at a later widening; the line drawn from
   // the window's top covers what they held of it.
   if (start.hidden) return back + capability("el");
@@ -165,22 +166,57 @@ LinePlace::Start LinePlace::line_start(std::size_t before, std::size_t old_colum
   if (!resized || question.empty() || ((size.empty() || unanswered_) && same_width)) {
     return unmoved;
   }
-  const auto answers = ask_cursor(question + size, size.empty() ? 1 : 2);
+  // A terminal that moves back over wrapped rows alone tells where the line starts, whatever it
+  // has done with the line; the question goes with the others, in the same round trip.
+  const std::string start = size.empty() ? std::string() : start_question(window_rows() + 1);
+  const auto answers =
+      ask_cursor(question + size + start, 1 + (size.empty() ? 0 : 1) + (start.empty() ? 0 : 2));
   if (!answers) return unmoved;
-  const CursorPlace& place = answers->first;
+  const CursorPlace& place = answers->front();
   // An answer above the first is no size: the window's size as the program knows it stands.
-  if (size.empty() || answers->last.row < place.row) {
+  if (size.empty() || (*answers)[1].row < place.row) {
     el_resize(el_);
   } else {
-    const std::size_t new_rows = answers->last.row + 1;
-    ahead_ = answers->last.column + 1 != columns() || new_rows != window_rows();
-    el_set(el_, EL_SETTC, "co", std::to_string(answers->last.column + 1).c_str(), nullptr);
+    const CursorPlace& corner = (*answers)[1];
+    const std::size_t new_rows = corner.row + 1;
+    ahead_ = corner.column + 1 != columns() || new_rows != window_rows();
+    el_set(el_, EL_SETTC, "co", std::to_string(corner.column + 1).c_str(), nullptr);
     el_set(el_, EL_SETTC, "li", std::to_string(new_rows).c_str(), nullptr);
   }
   const std::size_t new_columns = columns();
   if (new_columns == old_columns || new_columns == 0) {
     started(place, unmoved.rows_above);
     return unmoved;
+  }
+  const std::ptrdiff_t kept_below =
+      rows_above_keeping_rows_below(before, line_width(), old_columns, new_columns);
+  // Above the line the cursor stands on another line's rows, and no answer tells where it is.
+  if (resizes_.keeps_rows_below && kept_below < 0) {
+    const auto below = static_cast<std::size_t>(-kept_below);
+    resizes_.hidden = 0;
+    started({place.row + below, place.column}, 0);
+    return {0, false, false, below};
+  }
+  // A head of the line that an earlier resize moved above the window may have come back as a line
+  // of its own, above the start the terminal tells: the answers alone know of it.
+  if (!start.empty() && resizes_.hidden == 0) {
+    if (const auto first =
+            line_start_row(place.row, (*answers)[2], (*answers)[3], resizes_.tells_start)) {
+      const std::size_t rows = place.row - *first;
+      resizes_.tells_start = true;
+      resizes_.keeps_rows_below = kept_below == static_cast<std::ptrdiff_t>(rows) &&
+                                  kept_below != static_cast<std::ptrdiff_t>(before / new_columns);
+      resizes_.hidden = 0;
+      resizes_.start_before_hidden.reset();
+      started(place, rows);
+      return {rows};
+    }
+  }
+  if (resizes_.keeps_rows_below) {
+    resizes_.hidden = 0;
+    const std::size_t rows = std::min(static_cast<std::size_t>(kept_below), place.row);
+    started(place, rows);
+    return {rows, rows == place.row, rows < static_cast<std::size_t>(kept_below)};
   }
   if (window_rows() != start_rows_) {
     row.reset();

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "console/output.hpp"
 #include "console/posix_cursor_report.hpp"
@@ -50,12 +51,9 @@ class LinePlace {
   std::size_t width_before_cursor() const;
   std::size_t line_width() const;
   std::size_t width_of(const wchar_t* end) const;
-  // The first and the last answer to `question`, which asks `answers` times (once or twice).
-  struct Answers {
-    CursorPlace first;
-    CursorPlace last;
-  };
-  std::optional<Answers> ask_cursor(const std::string& question, std::size_t answers);
+  // The answers to `question`, which asks where the cursor stands `answers` times, in order.
+  std::optional<std::vector<CursorPlace>> ask_cursor(const std::string& question,
+                                                     std::size_t answers);
   void took(std::chrono::steady_clock::duration time);
   void ask_where_line_starts();
   void started(const CursorPlace& place, std::size_t rows);
@@ -63,8 +61,9 @@ class LinePlace {
   // Where the line starts after a stop or a resize, seen from the cursor.
   struct Start {
     std::size_t rows_above = 0;
-    bool at_top = false;  // at the window's first row, as far as the terminal's answer shows
-    bool hidden = false;  // above the window, out of reach
+    bool at_top = false;         // at the window's first row, as far as the terminal's answer shows
+    bool hidden = false;         // above the window, out of reach
+    std::size_t rows_below = 0;  // where the cursor went above the line, into the rows before it
   };
   Start line_start(std::size_t before, std::size_t old_columns, std::optional<std::size_t> row,
                    bool resized);

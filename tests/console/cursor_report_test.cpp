@@ -187,4 +187,46 @@ TEST(RowsAboveAfterResize, GoBackToWhereTheLineStartedWhenTheRowsMovedAboveTheWi
   }
 }
 
+// The cursor at 12 rows down. A terminal that moves back over wrapped rows alone stops at the
+// line's first row; one that moves back over any row moves on, or stops at the window's top.
+TEST(LineStartRow, IsTakenOnlyFromATerminalThatStoppedAtTheLinesFirstRow) {
+  struct {
+    const char* what;
+    CursorPlace climbed, once_more;
+    bool told;
+    std::optional<std::size_t> row;
+  } const cases[] = {
+      {"stopped three rows up", {9, 0}, {9, 0}, false, 9},
+      {"moved on with the last backspace", {9, 0}, {8, 79}, false, std::nullopt},
+      {"stopped at the window's top", {0, 0}, {0, 0}, true, std::nullopt},
+      {"went round to the window's bottom", {20, 0}, {19, 79}, false, std::nullopt},
+      {"did not move, never told before", {12, 0}, {12, 0}, false, std::nullopt},
+      {"did not move, told before", {12, 0}, {12, 0}, true, 12},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(console::line_start_row(12, c.climbed, c.once_more, c.told), c.row) << c.what;
+  }
+}
+
+// A terminal that wraps the cursor's line again and keeps the rows below the cursor in it.
+TEST(RowsAboveKeepingRowsBelow, FollowTheLinesLastRow) {
+  struct {
+    const char* what;
+    std::size_t before, line, old_columns, new_columns;
+    std::ptrdiff_t rows;
+  } const cases[] = {
+      {"narrower, the cursor on the last row", 52, 62, 80, 30, 2},
+      {"wider, the cursor a row above the last", 52, 62, 30, 80, -1},
+      {"narrower, a full row and the blank after it", 80, 80, 80, 50, 1},
+      {"wider, the line one full row", 80, 80, 50, 80, 0},
+      {"the cursor in the fourth of ten rows", 265, 275, 80, 30, 9},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(
+        console::rows_above_keeping_rows_below(c.before, c.line, c.old_columns, c.new_columns),
+        c.rows)
+        << c.what;
+  }
+}
+
 }  // namespace

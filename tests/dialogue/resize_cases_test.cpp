@@ -61,7 +61,7 @@ const Case cases[] = {
      d100,
      0,
      {{15, 40}, {15, 120}},
-     {Emulator::cuts, Emulator::xterm}},
+     {std::begin(all), std::end(all)}},
     {"CursorInTheFourthRowAt30",
      {24, 80},
      {addition},
@@ -93,7 +93,7 @@ const Case cases[] = {
      d100.substr(0, 40),
      10,
      {{24, 30}, {24, 80}},
-     {Emulator::cuts, Emulator::tmux, Emulator::xterm}},
+     {std::begin(all), std::end(all)}},
     {"TallWindowAtTheResultMenusEntry",
      {30, 80},
      {addition,
@@ -105,7 +105,7 @@ const Case cases[] = {
      "12",
      0,
      {{30, 30}, {30, 80}},
-     {Emulator::cuts, Emulator::tmux, Emulator::xterm}},
+     {std::begin(all), std::end(all)}},
     {"TallWindowHundredDigitsTwice",
      {40, 100},
      {addition, {d100 + "\n", "drugi skladnik:"}},
@@ -113,7 +113,7 @@ const Case cases[] = {
      d100,
      0,
      {{40, 30}, {40, 100}},
-     {Emulator::cuts, Emulator::tmux, Emulator::xterm}},
+     {std::begin(all), std::end(all)}},
     {"EightyAtTheMainMenusEntryOnTheLastRowTo50",
      {24, 80},
      {},
@@ -121,7 +121,7 @@ const Case cases[] = {
      d100.substr(0, 80),
      0,
      {{24, 50}, {24, 80}},
-     {Emulator::cuts, Emulator::tmux, Emulator::xterm}},
+     {std::begin(all), std::end(all)}},
     {"EightyAtTheMainMenusEntryOnTheLastRowThreeBackTo60",
      {24, 80},
      {},
@@ -188,7 +188,7 @@ std::string line_fault(const Terminal& t, const Case& c, int columns, int& start
 // to the narrowest width so far, moved up only as far as the line needed the rows below.
 std::string rows_above_fault(const support::TerminalSession& t, const Case& c,
                              const std::vector<std::string>& before, int before_start, int start,
-                             std::size_t narrowest) {
+                             std::size_t narrowest, bool) {
   const int rows_needed = static_cast<int>((c.prompt + c.text).size() / t.columns()) + 1;
   const int expected_start = std::min(before_start, t.rows() - rows_needed);
   if (start != expected_start) return "the line starts at row " + std::to_string(start);
@@ -201,10 +201,13 @@ std::string rows_above_fault(const support::TerminalSession& t, const Case& c,
   return "";
 }
 
-// The lines above and the scrollback, in a terminal that wraps them again: as they were.
+// The lines above and the scrollback, in a terminal that wraps them again: as they were, once the
+// window is back at its width. Before that, a head of the line that the terminal moved above the
+// window is out of any redraw's reach.
 template <class Terminal>
 std::string rows_above_fault(const Terminal& t, const Case&, const std::vector<std::string>& before,
-                             int, int, std::size_t) {
+                             int, int, std::size_t, bool back) {
+  if (!back) return "";
   const std::vector<std::string> lines = without_blank_end(t.lines());
   if (lines == before) return "";
   std::string shown = "the lines, with the scrollback:\n";
@@ -258,7 +261,9 @@ void edit_and_resize(Terminal& t, const Case& c) {
       // Not before the program's redraw: the terminal's own may show the line right already.
       if (t.raw().find((c.prompt + c.text).substr(0, 5), drawn) == std::string::npos) return false;
       fault = line_fault(t, c, size.columns, start);
-      if (fault.empty()) fault = rows_above_fault(t, c, before, before_start, start, narrowest);
+      if (fault.empty())
+        fault = rows_above_fault(t, c, before, before_start, start, narrowest,
+                                 &size == &c.sizes.back());
       return fault.empty();
     });
     EXPECT_EQ(fault, "") << size.rows << "x" << size.columns << ":\n" << t.screen();
