@@ -188,36 +188,7 @@ LinePlace::Start LinePlace::line_start(std::size_t before, std::size_t old_colum
     started(place, unmoved.rows_above);
     return unmoved;
   }
-  const std::ptrdiff_t kept_below =
-      rows_above_keeping_rows_below(before, line_width(), old_columns, new_columns);
-  // Above the line the cursor stands on another line's rows, and no answer tells where it is.
-  if (resizes_.keeps_rows_below && kept_below < 0) {
-    const auto below = static_cast<std::size_t>(-kept_below);
-    resizes_.hidden = 0;
-    started({place.row + below, place.column}, 0);
-    return {0, false, false, below};
-  }
-  // A head of the line that an earlier resize moved above the window may have come back as a line
-  // of its own, above the start the terminal tells: the answers alone know of it.
-  if (!start.empty() && resizes_.hidden == 0) {
-    if (const auto first =
-            line_start_row(place.row, (*answers)[2], (*answers)[3], resizes_.tells_start)) {
-      const std::size_t rows = place.row - *first;
-      resizes_.tells_start = true;
-      resizes_.keeps_rows_below = kept_below == static_cast<std::ptrdiff_t>(rows) &&
-                                  kept_below != static_cast<std::ptrdiff_t>(before / new_columns);
-      resizes_.hidden = 0;
-      resizes_.start_before_hidden.reset();
-      started(place, rows);
-      return {rows};
-    }
-  }
-  if (resizes_.keeps_rows_below) {
-    resizes_.hidden = 0;
-    const std::size_t rows = std::min(static_cast<std::size_t>(kept_below), place.row);
-    started(place, rows);
-    return {rows, rows == place.row, rows < static_cast<std::size_t>(kept_below)};
-  }
+  if (const auto told = told_start(before, old_columns, new_columns, *answers)) return *told;
   if (window_rows() != start_rows_) {
     row.reset();
     resizes_.start_before_hidden.reset();
@@ -226,6 +197,45 @@ LinePlace::Start LinePlace::line_start(std::size_t before, std::size_t old_colum
                                                    old_columns, new_columns, place, resizes_, row);
   started(place, rows);
   return {rows, rows == place.row, resizes_.hidden > 0};
+}
+
+// Where the line starts as the terminal told by the rows it went back over, or, for one that keeps
+// the rows below the cursor in its line, as its line's last row shows; nothing where neither tells.
+std::optional<LinePlace::Start> LinePlace::told_start(std::size_t before, std::size_t old_columns,
+                                                      std::size_t new_columns,
+                                                      const std::vector<CursorPlace>& answers) {
+  const CursorPlace& place = answers.front();
+  const std::ptrdiff_t kept_below =
+      rows_above_keeping_rows_below(before, line_width(), old_columns, new_columns);
+  // Above the line the cursor stands on another line's rows, and no answer tells where it is.
+  if (resizes_.keeps_rows_below && kept_below < 0) {
+    const auto below = static_cast<std::size_t>(-kept_below);
+    resizes_.hidden = 0;
+    started({place.row + below, place.column}, 0);
+    return Start{0, false, false, below};
+  }
+  // A head of the line that an earlier resize moved above the window may have come back as a line
+  // of its own, above the start the terminal tells: the answers alone know of it.
+  if (answers.size() == 4 && resizes_.hidden == 0) {
+    if (const auto first =
+            line_start_row(place.row, answers[2], answers[3], resizes_.tells_start)) {
+      const std::size_t rows = place.row - *first;
+      resizes_.tells_start = true;
+      resizes_.keeps_rows_below = kept_below == static_cast<std::ptrdiff_t>(rows) &&
+                                  kept_below != static_cast<std::ptrdiff_t>(before / new_columns);
+      resizes_.hidden = 0;
+      resizes_.start_before_hidden.reset();
+      started(place, rows);
+      return Start{rows};
+    }
+  }
+  if (resizes_.keeps_rows_below) {
+    resizes_.hidden = 0;
+    const std::size_t rows = std::min(static_cast<std::size_t>(kept_below), place.row);
+    started(place, rows);
+    return Start{rows, rows == place.row, rows < static_cast<std::size_t>(kept_below)};
+  }
+  return std::nullopt;
 }
 
 // The width of the prompt and the text before the cursor.

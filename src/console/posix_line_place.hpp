@@ -65,6 +65,8 @@ class LinePlace {
     bool hidden = false;         // above the window, out of reach
     std::size_t rows_below = 0;  // where the cursor went above the line, into the rows before it
   };
+  std::optional<Start> told_start(std::size_t before, std::size_t old_columns,
+                                  std::size_t new_columns, const std::vector<CursorPlace>& answers);
   Start line_start(std::size_t before, std::size_t old_columns, std::optional<std::size_t> row,
                    bool resized);
 
