@@ -113,7 +113,8 @@ std::string LinePlace::way_back(bool resized) {
   const std::string up = capability("cuu1");
   const Start start = line_start(before, old_columns, row, resized);
   for (std::size_t n = start.rows_above; n > 0; --n) back += up;
-  for (std::size_t n = start.rows_below; n > 0; --n) back += capability("cud1");
+  const std::string down = capability("cud1");
+  for (std::size_t n = start.rows_below; n > 0; --n) back += down;
   // The rows below keep what the terminal joins again at a later widening; the line drawn from
   // the window's top covers what they held of it.
   if (start.hidden) return back + capability("el");
@@ -207,35 +208,31 @@ std::optional<LinePlace::Start> LinePlace::told_start(std::size_t before, std::s
   const CursorPlace& place = answers.front();
   const std::ptrdiff_t kept_below =
       rows_above_keeping_rows_below(before, line_width(), old_columns, new_columns);
-  // Above the line the cursor stands on another line's rows, and no answer tells where it is.
+  // Not while a head of the line that an earlier resize moved above the window may have come back
+  // as a line of its own, above the start the terminal tells: the answers alone know of it.
+  const std::optional<std::size_t> first =
+      answers.size() == 4 && resizes_.hidden == 0
+          ? line_start_row(place.row, answers[2], answers[3], resizes_.tells_start)
+          : std::nullopt;
+  std::optional<Start> start;
   if (resizes_.keeps_rows_below && kept_below < 0) {
-    const auto below = static_cast<std::size_t>(-kept_below);
-    resizes_.hidden = 0;
-    started({place.row + below, place.column}, 0);
-    return Start{0, false, false, below};
-  }
-  // A head of the line that an earlier resize moved above the window may have come back as a line
-  // of its own, above the start the terminal tells: the answers alone know of it.
-  if (answers.size() == 4 && resizes_.hidden == 0) {
-    if (const auto first =
-            line_start_row(place.row, answers[2], answers[3], resizes_.tells_start)) {
-      const std::size_t rows = place.row - *first;
-      resizes_.tells_start = true;
-      resizes_.keeps_rows_below = kept_below == static_cast<std::ptrdiff_t>(rows) &&
-                                  kept_below != static_cast<std::ptrdiff_t>(before / new_columns);
-      resizes_.hidden = 0;
-      resizes_.start_before_hidden.reset();
-      started(place, rows);
-      return Start{rows};
-    }
-  }
-  if (resizes_.keeps_rows_below) {
-    resizes_.hidden = 0;
+    // Above the line the cursor stands on another line's rows, and no answer tells where it is.
+    start = Start{0, false, false, static_cast<std::size_t>(-kept_below)};
+  } else if (first) {
+    const std::size_t rows = place.row - *first;
+    resizes_.tells_start = true;
+    resizes_.keeps_rows_below = kept_below == static_cast<std::ptrdiff_t>(rows) &&
+                                kept_below != static_cast<std::ptrdiff_t>(before / new_columns);
+    start = Start{rows};
+  } else if (resizes_.keeps_rows_below) {
     const std::size_t rows = std::min(static_cast<std::size_t>(kept_below), place.row);
-    started(place, rows);
-    return Start{rows, rows == place.row, rows < static_cast<std::size_t>(kept_below)};
+    start = Start{rows, rows == place.row, rows < static_cast<std::size_t>(kept_below)};
   }
-  return std::nullopt;
+  if (!start) return std::nullopt;
+  resizes_.hidden = 0;
+  resizes_.start_before_hidden.reset();
+  started({place.row + start->rows_below, place.column}, start->rows_above);
+  return start;
 }
 
 // The width of the prompt and the text before the cursor.
