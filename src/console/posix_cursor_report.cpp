@@ -60,15 +60,18 @@ std::string start_question(std::size_t rows) {
   const std::string question = cursor_question();
   const std::string back = capability("cub1");
   const std::string start = capability("cr");
+  const std::string up = capability("cuu1");
   const std::string save = capability("sc");
   const std::string restore = capability("rc");
   // A backspace only: a cursor move that takes a count never goes back over a row's start.
-  if (question.empty() || back != "\b" || start.empty() || save.empty() || restore.empty()) {
+  if (question.empty() || back != "\b" || start.empty() || up.empty() || save.empty() ||
+      restore.empty()) {
     return {};
   }
-  std::string climb = save + "\x1b[?45h" + start;
+  std::string climb = start;
   for (std::size_t n = 0; n < rows; ++n) climb += back + start;
-  return climb + question + back + question + "\x1b[?45l" + restore;
+  return save + "\x1b[?45h" + climb + question + back + question + up + climb + question +
+         "\x1b[?45l" + restore;
 }
 
 // A terminal that moves back over wrapped rows alone stops at the line's first row, and the one
@@ -80,6 +83,11 @@ std::optional<std::size_t> line_start_row(std::size_t cursor_row, CursorPlace cl
       climbed.column != 0 || once_more.row != climbed.row || once_more.column != 0) {
     return std::nullopt;
   }
+  return climbed.row;
+}
+
+std::optional<std::size_t> line_above_start_row(std::size_t start_row, CursorPlace climbed) {
+  if (climbed.row == 0 || climbed.row >= start_row || climbed.column != 0) return std::nullopt;
   return climbed.row;
 }
 

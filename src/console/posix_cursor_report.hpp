@@ -24,9 +24,10 @@ std::string cursor_question();
 std::string size_question();
 
 // What has a terminal that moves back over the rows its lines were wrapped onto, and no farther,
-// tell where the line the cursor stands in starts: backspaces from the start of each row, up to
-// `rows` of them, the question, one more backspace and the question again, and the cursor back
-// where it was. "" when the entry has no such moves or no question.
+// tell where the line the cursor stands in starts, and the line above it: backspaces from the
+// start of each row, up to `rows` of them, the question, one more backspace and the question
+// again; a row up, the backspaces and the question once more; and the cursor back where it was.
+// "" when the entry has no such moves or no question.
 std::string start_question(std::size_t rows);
 
 // The row that the two answers to that question tell the cursor's line to start on, for a cursor
@@ -35,6 +36,11 @@ std::string start_question(std::size_t rows);
 // A terminal that `told` so before tells by not moving too: the cursor's row is its line's first.
 std::optional<std::size_t> line_start_row(std::size_t cursor_row, CursorPlace climbed,
                                           CursorPlace once_more, bool told);
+
+// The row that the third answer to that question tells the line above to start on, for a line
+// that starts on the row `start_row`; nothing where that line may start higher still, at the
+// window's top.
+std::optional<std::size_t> line_above_start_row(std::size_t start_row, CursorPlace climbed);
 
 // The place that `key` reports, when it is the terminal's answer to that question.
 std::optional<CursorPlace> cursor_answer(const std::string& key);

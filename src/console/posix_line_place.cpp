@@ -171,7 +171,7 @@ LinePlace::Start LinePlace::line_start(std::size_t before, std::size_t old_colum
   // has done with the line; the question goes with the others, in the same round trip.
   const std::string start = size.empty() ? std::string() : start_question(window_rows() + 1);
   const auto answers =
-      ask_cursor(question + size + start, 1 + (size.empty() ? 0 : 1) + (start.empty() ? 0 : 2));
+      ask_cursor(question + size + start, 1 + (size.empty() ? 0 : 1) + (start.empty() ? 0 : 3));
   if (!answers) return unmoved;
   const CursorPlace& place = answers->front();
   // An answer above the first is no size: the window's size as the program knows it stands.
@@ -208,22 +208,23 @@ std::optional<LinePlace::Start> LinePlace::told_start(std::size_t before, std::s
   const CursorPlace& place = answers.front();
   const std::ptrdiff_t kept_below =
       rows_above_keeping_rows_below(before, line_width(), old_columns, new_columns);
-  // Not while a head of the line that an earlier resize moved above the window may have come back
-  // as a line of its own, above the start the terminal tells: the answers alone know of it.
   const std::optional<std::size_t> first =
-      answers.size() == 4 && resizes_.hidden == 0
-          ? line_start_row(place.row, answers[2], answers[3], resizes_.tells_start)
-          : std::nullopt;
+      answers.size() == 5 ? line_start_row(place.row, answers[2], answers[3], resizes_.tells_start)
+                          : std::nullopt;
+  // A head of the line that an earlier resize moved above the window comes back as the line above
+  // once the window is wide enough; the redraw takes it away with the line.
+  const std::optional<std::size_t> head =
+      first && resizes_.hidden > 0 ? line_above_start_row(*first, answers[4]) : first;
   std::optional<Start> start;
   if (resizes_.keeps_rows_below && kept_below < 0) {
     // Above the line the cursor stands on another line's rows, and no answer tells where it is.
     start = Start{0, false, false, static_cast<std::size_t>(-kept_below)};
-  } else if (first) {
+  } else if (head) {
     const std::size_t rows = place.row - *first;
     resizes_.tells_start = true;
     resizes_.keeps_rows_below = kept_below == static_cast<std::ptrdiff_t>(rows) &&
                                 kept_below != static_cast<std::ptrdiff_t>(before / new_columns);
-    start = Start{rows};
+    start = Start{place.row - *head};
   } else if (resizes_.keeps_rows_below) {
     const std::size_t rows = std::min(static_cast<std::size_t>(kept_below), place.row);
     start = Start{rows, rows == place.row, rows < static_cast<std::size_t>(kept_below)};

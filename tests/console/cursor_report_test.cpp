@@ -208,6 +208,13 @@ TEST(LineStartRow, IsTakenOnlyFromATerminalThatStoppedAtTheLinesFirstRow) {
   }
 }
 
+// The line above one that starts 9 rows down: its start, unless it may start above the window.
+TEST(LineAboveStartRow, IsTakenBelowTheWindowsTop) {
+  EXPECT_EQ(console::line_above_start_row(9, {7, 0}), 7U);
+  EXPECT_EQ(console::line_above_start_row(9, {0, 0}), std::nullopt);
+  EXPECT_EQ(console::line_above_start_row(9, {8, 79}), std::nullopt);  // not at a row's start
+}
+
 // A terminal that wraps the cursor's line again and keeps the rows below the cursor in it.
 TEST(RowsAboveKeepingRowsBelow, FollowTheLinesLastRow) {
   struct {

@@ -69,7 +69,7 @@ const Case cases[] = {
      d100 + d100 + d100.substr(0, 50),
      10,
      {{24, 30}, {24, 80}},
-     {Emulator::cuts, Emulator::xterm}},
+     {std::begin(all), std::end(all)}},
     {"EvenSplit120To60AtTheSecondPrompt",
      {15, 120},
      {addition, {d100 + "\n", "drugi skladnik:"}},
@@ -215,6 +215,25 @@ std::string rows_above_fault(const Terminal& t, const Case&, const std::vector<s
   return shown;
 }
 
+// Whether `screen` shows the window's rows as `before` did, or moved down: where a redraw took away
+// a copy of the line's head that the terminal had moved into its scrollback, the terminal brings
+// rows of its scrollback back into the window, above rows that were blank. (The lines and the
+// scrollback are judged on their own.)
+bool shown_lower(const std::string& screen, const std::string& before) {
+  const std::vector<std::string> now = rows_of(screen);
+  const std::vector<std::string> then = rows_of(before);
+  if (now.size() != then.size()) return false;
+  for (std::size_t down = 0; down < now.size(); ++down) {
+    if (!std::equal(then.begin(), then.end() - static_cast<std::ptrdiff_t>(down),
+                    now.begin() + static_cast<std::ptrdiff_t>(down))) {
+      continue;
+    }
+    return std::all_of(then.end() - static_cast<std::ptrdiff_t>(down), then.end(),
+                       [](const std::string& row) { return row.empty(); });
+  }
+  return false;
+}
+
 template <class Terminal>
 std::vector<std::string> kept(const Terminal& t) {
   if constexpr (std::is_same_v<Terminal, support::TerminalSession>) {
@@ -274,7 +293,7 @@ void edit_and_resize(Terminal& t, const Case& c) {
       c.sizes.begin(), c.sizes.end(), [&](const Size& size) { return size.rows == c.window.rows; });
   if constexpr (!std::is_same_v<Terminal, support::TerminalSession>) {
     if (same_height) {
-      EXPECT_EQ(t.screen(), before_screen);
+      EXPECT_TRUE(shown_lower(t.screen(), before_screen)) << t.screen() << "--\n" << before_screen;
     }
   }
 }
