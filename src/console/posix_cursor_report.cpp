@@ -61,17 +61,19 @@ std::string start_question(std::size_t rows) {
   const std::string back = capability("cub1");
   const std::string start = capability("cr");
   const std::string up = capability("cuu1");
+  // Not cud1, which may be a line feed: at the window's last row that would scroll it.
+  const std::string down = with_parameter(capability("cud"), 1);
   const std::string save = capability("sc");
   const std::string restore = capability("rc");
   // A backspace only: a cursor move that takes a count never goes back over a row's start.
-  if (question.empty() || back != "\b" || start.empty() || up.empty() || save.empty() ||
-      restore.empty()) {
+  if (question.empty() || back != "\b" || start.empty() || up.empty() || down.empty() ||
+      save.empty() || restore.empty()) {
     return {};
   }
   std::string climb = start;
   for (std::size_t n = 0; n < rows; ++n) climb += back + start;
-  return save + "\x1b[?45h" + climb + question + back + question + up + climb + question +
-         "\x1b[?45l" + restore;
+  return save + "\x1b[?45h" + climb + question + back + question + up + climb + question + restore +
+         down + start + back + question + "\x1b[?45l" + restore;
 }
 
 // A terminal that moves back over wrapped rows alone stops at the line's first row, and the one
@@ -84,6 +86,10 @@ std::optional<std::size_t> line_start_row(std::size_t cursor_row, CursorPlace cl
     return std::nullopt;
   }
   return climbed.row;
+}
+
+bool moves_back_over_row_starts(std::size_t cursor_row, CursorPlace from_below) {
+  return from_below.column != 0 || from_below.row < cursor_row;
 }
 
 std::optional<std::size_t> line_above_start_row(std::size_t start_row, CursorPlace climbed) {

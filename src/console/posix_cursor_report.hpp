@@ -26,8 +26,10 @@ std::string size_question();
 // What has a terminal that moves back over the rows its lines were wrapped onto, and no farther,
 // tell where the line the cursor stands in starts, and the line above it: backspaces from the
 // start of each row, up to `rows` of them, the question, one more backspace and the question
-// again; a row up, the backspaces and the question once more; and the cursor back where it was.
-// "" when the entry has no such moves or no question.
+// again; a row up, the backspaces and the question once more; then from the start of the row below
+// the cursor's one backspace and the question, which tells whether the terminal moves back over a
+// row's start at all; and the cursor back where it was. "" when the entry has no such moves or no
+// question.
 std::string start_question(std::size_t rows);
 
 // The row that the two answers to that question tell the cursor's line to start on, for a cursor
@@ -36,6 +38,11 @@ std::string start_question(std::size_t rows);
 // A terminal that `told` so before tells by not moving too: the cursor's row is its line's first.
 std::optional<std::size_t> line_start_row(std::size_t cursor_row, CursorPlace climbed,
                                           CursorPlace once_more, bool told);
+
+// Whether the fourth answer to that question, for a cursor on the row `cursor_row`, shows that the
+// terminal moved back over a row's start: a row below the cursor's, or the cursor's own at the
+// window's last row, wrapped from the row above.
+bool moves_back_over_row_starts(std::size_t cursor_row, CursorPlace from_below);
 
 // The row that the third answer to that question tells the line above to start on, for a line
 // that starts on the row `start_row`; nothing where that line may start higher still, at the

@@ -171,7 +171,7 @@ LinePlace::Start LinePlace::line_start(std::size_t before, std::size_t old_colum
   // has done with the line; the question goes with the others, in the same round trip.
   const std::string start = size.empty() ? std::string() : start_question(window_rows() + 1);
   const auto answers =
-      ask_cursor(question + size + start, 1 + (size.empty() ? 0 : 1) + (start.empty() ? 0 : 3));
+      ask_cursor(question + size + start, 1 + (size.empty() ? 0 : 1) + (start.empty() ? 0 : 4));
   if (!answers) return unmoved;
   const CursorPlace& place = answers->front();
   // An answer above the first is no size: the window's size as the program knows it stands.
@@ -208,8 +208,12 @@ std::optional<LinePlace::Start> LinePlace::told_start(std::size_t before, std::s
   const CursorPlace& place = answers.front();
   const std::ptrdiff_t kept_below =
       rows_above_keeping_rows_below(before, line_width(), old_columns, new_columns);
+  // Where the cursor did not move, a terminal known to move back over wrapped rows tells that its
+  // row is the line's first.
   const std::optional<std::size_t> first =
-      answers.size() == 5 ? line_start_row(place.row, answers[2], answers[3], resizes_.tells_start)
+      answers.size() == 6 ? line_start_row(place.row, answers[2], answers[3],
+                                           resizes_.tells_start ||
+                                               moves_back_over_row_starts(place.row, answers[5]))
                           : std::nullopt;
   // A head of the line that an earlier resize moved above the window comes back as the line above
   // once the window is wide enough; the redraw takes it away with the line.

@@ -208,6 +208,16 @@ TEST(LineStartRow, IsTakenOnlyFromATerminalThatStoppedAtTheLinesFirstRow) {
   }
 }
 
+// The cursor at 12 rows down, then one backspace from the start of the row below it: a terminal
+// that moved back onto the cursor's row, or from the window's last row onto the row above, moves
+// back over a row's start.
+TEST(MovesBackOverRowStarts, IsToldByABackspaceFromTheRowBelow) {
+  EXPECT_TRUE(console::moves_back_over_row_starts(12, {12, 79}));
+  EXPECT_TRUE(console::moves_back_over_row_starts(12, {11, 79}));  // at the window's last row
+  EXPECT_FALSE(console::moves_back_over_row_starts(12, {13, 0}));
+  EXPECT_FALSE(console::moves_back_over_row_starts(12, {12, 0}));  // at the window's last row
+}
+
 // The line above one that starts 9 rows down: its start, unless it may start above the window.
 TEST(LineAboveStartRow, IsTakenBelowTheWindowsTop) {
   EXPECT_EQ(console::line_above_start_row(9, {7, 0}), 7U);

@@ -49,7 +49,6 @@ struct Case {
   std::string text;          // typed at it
   int back;                  // then the cursor goes that many places left
   std::vector<Size> sizes;   // the window's sizes in turn; the last is the first again
-  std::vector<Emulator> in;  // the terminals whose redraw holds it
 };
 
 const Step addition = {"1\n", "skladnik:"};
@@ -60,40 +59,35 @@ const Case cases[] = {
      "Podaj pierwszy skladnik: ",
      d100,
      0,
-     {{15, 40}, {15, 120}},
-     {std::begin(all), std::end(all)}},
+     {{15, 40}, {15, 120}}},
     {"CursorInTheFourthRowAt30",
      {24, 80},
      {addition},
      "Podaj pierwszy skladnik: ",
      d100 + d100 + d100.substr(0, 50),
      10,
-     {{24, 30}, {24, 80}},
-     {std::begin(all), std::end(all)}},
+     {{24, 30}, {24, 80}}},
     {"EvenSplit120To60AtTheSecondPrompt",
      {15, 120},
      {addition, {d100 + "\n", "drugi skladnik:"}},
      "Podaj drugi skladnik: ",
      d100,
      0,
-     {{15, 60}, {15, 120}},
-     {std::begin(all), std::end(all)}},
+     {{15, 60}, {15, 120}}},
     {"EvenSplit80To40",
      {24, 80},
      {addition},
      "Podaj pierwszy skladnik: ",
      d100.substr(0, 70),
      0,
-     {{24, 40}, {24, 80}},
-     {std::begin(all), std::end(all)}},
+     {{24, 40}, {24, 80}}},
     {"FortyDigitsTenPlacesBack",
      {24, 80},
      {addition, {d100.substr(0, 40) + "\n", "drugi skladnik:"}},
      "Podaj drugi skladnik: ",
      d100.substr(0, 40),
      10,
-     {{24, 30}, {24, 80}},
-     {std::begin(all), std::end(all)}},
+     {{24, 30}, {24, 80}}},
     {"TallWindowAtTheResultMenusEntry",
      {30, 80},
      {addition,
@@ -104,40 +98,35 @@ const Case cases[] = {
      "Podaj liczbe, ktora chcesz dodac: ",
      "12",
      0,
-     {{30, 30}, {30, 80}},
-     {std::begin(all), std::end(all)}},
+     {{30, 30}, {30, 80}}},
     {"TallWindowHundredDigitsTwice",
      {40, 100},
      {addition, {d100 + "\n", "drugi skladnik:"}},
      "Podaj drugi skladnik: ",
      d100,
      0,
-     {{40, 30}, {40, 100}},
-     {std::begin(all), std::end(all)}},
+     {{40, 30}, {40, 100}}},
     {"EightyAtTheMainMenusEntryOnTheLastRowTo50",
      {24, 80},
      {},
      "",
      d100.substr(0, 80),
      0,
-     {{24, 50}, {24, 80}},
-     {std::begin(all), std::end(all)}},
+     {{24, 50}, {24, 80}}},
     {"EightyAtTheMainMenusEntryOnTheLastRowThreeBackTo60",
      {24, 80},
      {},
      "",
      d100.substr(0, 80),
      3,
-     {{24, 60}, {24, 80}},
-     {Emulator::cuts, Emulator::tmux, Emulator::xterm}},
+     {{24, 60}, {24, 80}}},
     {"EnterInsideTheFirstLineThenWider",
      {24, 40},
      {addition, {d100 + "\x1b[H\n", "drugi skladnik:"}},
      "Podaj drugi skladnik: ",
      "7",
      0,
-     {{24, 120}, {24, 40}},
-     {std::begin(all), std::end(all)}},
+     {{24, 120}, {24, 40}}},
 };
 
 void PrintTo(const Case& c, std::ostream* out) {
@@ -373,7 +362,7 @@ std::string case_name(const testing::TestParamInfo<ResizeCase::ParamType>& info)
 std::vector<std::tuple<Emulator, Case>> runs() {
   std::vector<std::tuple<Emulator, Case>> each;
   for (const Case& c : cases) {
-    for (const Emulator emulator : c.in) each.emplace_back(emulator, c);
+    for (const Emulator emulator : all) each.emplace_back(emulator, c);
   }
   return each;
 }
