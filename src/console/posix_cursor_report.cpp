@@ -80,16 +80,17 @@ std::string start_question(std::size_t rows) {
 // more backspace leaves it there; one that moves back over any row moves again, or stopped at the
 // window's top, where the line may have started higher.
 std::optional<std::size_t> line_start_row(std::size_t cursor_row, CursorPlace climbed,
-                                          CursorPlace once_more, bool told) {
-  if (climbed.row == 0 || climbed.row > cursor_row || (climbed.row == cursor_row && !told) ||
+                                          CursorPlace once_more, bool known) {
+  if (climbed.row == 0 || climbed.row > cursor_row || (climbed.row == cursor_row && !known) ||
       climbed.column != 0 || once_more.row != climbed.row || once_more.column != 0) {
     return std::nullopt;
   }
   return climbed.row;
 }
 
-bool moves_back_over_row_starts(std::size_t cursor_row, CursorPlace from_below) {
-  return from_below.column != 0 || from_below.row < cursor_row;
+bool moves_back_over_row_starts(std::size_t cursor_row, CursorPlace climbed,
+                                CursorPlace from_below) {
+  return climbed.row != cursor_row || from_below.column != 0 || from_below.row < cursor_row;
 }
 
 std::optional<std::size_t> line_above_start_row(std::size_t start_row, CursorPlace climbed) {

@@ -35,14 +35,16 @@ std::string start_question(std::size_t rows);
 // The row that the two answers to that question tell the cursor's line to start on, for a cursor
 // on the row `cursor_row`; nothing where the terminal moved otherwise (it does not move back over
 // a row's start, or does so over any row) or the line may start higher still, at the window's top.
-// A terminal that `told` so before tells by not moving too: the cursor's row is its line's first.
+// A terminal `known` to move back over a row's start tells by not moving too: the cursor's row is
+// its line's first.
 std::optional<std::size_t> line_start_row(std::size_t cursor_row, CursorPlace climbed,
-                                          CursorPlace once_more, bool told);
+                                          CursorPlace once_more, bool known);
 
-// Whether the fourth answer to that question, for a cursor on the row `cursor_row`, shows that the
-// terminal moved back over a row's start: a row below the cursor's, or the cursor's own at the
-// window's last row, wrapped from the row above.
-bool moves_back_over_row_starts(std::size_t cursor_row, CursorPlace from_below);
+// Whether the first and the fourth answers to that question, for a cursor on the row
+// `cursor_row`, show that the terminal moved back over a row's start: the cursor's row, a row
+// below it, or the cursor's own at the window's last row, wrapped from the row above.
+bool moves_back_over_row_starts(std::size_t cursor_row, CursorPlace climbed,
+                                CursorPlace from_below);
 
 // The row that the third answer to that question tells the line above to start on, for a line
 // that starts on the row `start_row`; nothing where that line may start higher still, at the
@@ -74,8 +76,9 @@ struct ResizeSeen {
   // Whether it wraps every line again, the cursor's too, and keeps the cursor as many rows above
   // its line's last row as before, at its column: learnt where it told where the line starts.
   bool keeps_rows_below = false;
-  // Whether it has told where the line starts, moving back over wrapped rows alone.
-  bool tells_start = false;
+  // Whether it has moved back from a row's start onto the row above: one that then leaves the
+  // cursor on its row at the start question is on its line's first row.
+  bool reverse_wraps = false;
   // Where the line started before a resize moved its start above the window, and the window's
   // width then: a terminal may bring the rows it moved back to their place once that width is
   // back, with the line drawn meanwhile below them.

@@ -1,6 +1,8 @@
 #include "console/posix_editor_prompt.hpp"
 
 #include <algorithm>
+#include <climits>
+#include <cwchar>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -64,6 +66,26 @@ std::string as_drawn(std::string text, const Prompt& prompt) {
     at += prompt.trailing.size();
   }
   return text;
+}
+
+std::string drawn_head(const Prompt& prompt, std::wstring_view text, std::size_t cells) {
+  if (cells < prompt.width) return {};
+  std::string head = prompt.text;
+  std::erase(head, prompt_literal);
+  head = as_drawn(head, prompt);
+  std::size_t width = prompt.width;
+  std::mbstate_t state{};
+  for (const wchar_t c : text) {
+    if (width == cells) break;
+    const int w = wcwidth(c);
+    if (w <= 0 || width + static_cast<std::size_t>(w) > cells) return {};
+    char bytes[MB_LEN_MAX];
+    const std::size_t n = std::wcrtomb(bytes, c, &state);
+    if (n == static_cast<std::size_t>(-1)) return {};
+    head.append(bytes, n);
+    width += static_cast<std::size_t>(w);
+  }
+  return width == cells ? head : std::string();
 }
 
 }  // namespace console

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "console/output.hpp"
 
@@ -24,5 +25,10 @@ Prompt prompt_for(const Row& row);
 // What the editor has drawn, as it goes to the terminal: the prompt's trailing controls after its
 // last character, and none of the NUL characters the editor pads its terminal's delays with.
 std::string as_drawn(std::string text, const Prompt& prompt);
+
+// What the editor draws of `prompt` and the typed `text` after it in their first `cells` cells,
+// as it goes to the terminal; "" where a character would not end there or is not a printable one,
+// or the prompt is wider.
+std::string drawn_head(const Prompt& prompt, std::wstring_view text, std::size_t cells);
 
 }  // namespace console

@@ -115,14 +115,39 @@ std::string LinePlace::way_back(bool resized) {
   for (std::size_t n = start.rows_above; n > 0; --n) back += up;
   const std::string down = capability("cud1");
   for (std::size_t n = start.rows_below; n > 0; --n) back += down;
-  // The rows below keep what the terminal joins again at a later widening; the line drawn from
-  // the window's top covers what they held of it.
-  if (start.hidden) return back + capability("el");
+  const std::string clear_row = capability("el");
+  // The editor draws no more rows of the line than the window has, its last ones.
+  const std::size_t new_columns = std::max<std::size_t>(columns(), 1);
+  const std::size_t rows = line_width() / new_columns + 1;
+  const std::size_t shown = std::min(rows, std::max<std::size_t>(window_rows(), 1));
+  if (start.hidden) {
+    // The rows below keep what the terminal joins again at a later widening; the line drawn
+    // covers what they held of it, but for the end of its last row where that is one of them,
+    // cleared from the line's end alone: some terminals count cleared cells as text.
+    back += clear_row;
+    const std::size_t end = line_width() % new_columns;
+    const std::string below = with_parameter(capability("cud"), shown - 1);
+    const std::string right = with_parameter(capability("cuf"), end);
+    if (shown > 1 && start.drawn_from + shown <= window_rows() && !below.empty() &&
+        (end == 0 || !right.empty())) {
+      back += below + (end > 0 ? right : "") + clear_row + "\r";
+      for (std::size_t n = shown - 1; n > 0; --n) back += up;
+    }
+    return back;
+  }
   // Some terminals move the whole window into their scrollback when it is cleared from its top
   // left corner, and bring it back with a later widening: the first row is cleared alone.
-  if (start.at_top) back += capability("el") + capability("cud1");
+  if (start.at_top) back += clear_row + down;
   back += capability("ed");
   if (start.at_top) back += up;
+  // The rows above those go first, so that the terminal keeps them above the window, as the
+  // line's start.
+  if (rows > shown && flag("am")) {
+    const LineInfoW* line = el_wline(el_);
+    back +=
+        drawn_head(prompt_, {line->buffer, static_cast<std::size_t>(line->lastchar - line->buffer)},
+                   (rows - shown) * new_columns);
+  }
   return back;
 }
 
@@ -197,7 +222,7 @@ LinePlace::Start LinePlace::line_start(std::size_t before, std::size_t old_colum
   const std::size_t rows = rows_above_after_resize(before, prompt_.ends_blank ? prompt_.width : 0,
                                                    old_columns, new_columns, place, resizes_, row);
   started(place, rows);
-  return {rows, rows == place.row, resizes_.hidden > 0};
+  return {rows, rows == place.row, resizes_.hidden > 0, 0, place.row - rows};
 }
 
 // Where the line starts as the terminal told by the rows it went back over, or, for one that keeps
@@ -208,13 +233,20 @@ std::optional<LinePlace::Start> LinePlace::told_start(std::size_t before, std::s
   const CursorPlace& place = answers.front();
   const std::ptrdiff_t kept_below =
       rows_above_keeping_rows_below(before, line_width(), old_columns, new_columns);
-  // Where the cursor did not move, a terminal known to move back over wrapped rows tells that its
-  // row is the line's first.
+  const bool asked_start = answers.size() == 6;
+  if (asked_start && moves_back_over_row_starts(place.row, answers[2], answers[5])) {
+    resizes_.reverse_wraps = true;
+  }
+  // A cursor left on its row tells no more than the rows a resize brings back where the window is
+  // again as wide and as high as when it moved the line's start above it.
+  const auto& hidden_from = resizes_.start_before_hidden;
+  const bool back_where_hidden = resizes_.hidden > 0 && hidden_from &&
+                                 hidden_from->columns == new_columns &&
+                                 window_rows() == start_rows_;
   const std::optional<std::size_t> first =
-      answers.size() == 6 ? line_start_row(place.row, answers[2], answers[3],
-                                           resizes_.tells_start ||
-                                               moves_back_over_row_starts(place.row, answers[5]))
-                          : std::nullopt;
+      asked_start ? line_start_row(place.row, answers[2], answers[3],
+                                   resizes_.reverse_wraps && !back_where_hidden)
+                  : std::nullopt;
   // A head of the line that an earlier resize moved above the window comes back as the line above
   // once the window is wide enough; the redraw takes it away with the line.
   const std::optional<std::size_t> head =
@@ -225,13 +257,13 @@ std::optional<LinePlace::Start> LinePlace::told_start(std::size_t before, std::s
     start = Start{0, false, false, static_cast<std::size_t>(-kept_below)};
   } else if (head) {
     const std::size_t rows = place.row - *first;
-    resizes_.tells_start = true;
     resizes_.keeps_rows_below = kept_below == static_cast<std::ptrdiff_t>(rows) &&
                                 kept_below != static_cast<std::ptrdiff_t>(before / new_columns);
     start = Start{place.row - *head};
   } else if (resizes_.keeps_rows_below) {
     const std::size_t rows = std::min(static_cast<std::size_t>(kept_below), place.row);
-    start = Start{rows, rows == place.row, rows < static_cast<std::size_t>(kept_below)};
+    start = Start{rows, rows == place.row, rows < static_cast<std::size_t>(kept_below), 0,
+                  place.row - rows};
   }
   if (!start) return std::nullopt;
   resizes_.hidden = 0;

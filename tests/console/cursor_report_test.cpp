@@ -193,29 +193,39 @@ TEST(LineStartRow, IsTakenOnlyFromATerminalThatStoppedAtTheLinesFirstRow) {
   struct {
     const char* what;
     CursorPlace climbed, once_more;
-    bool told;
+    bool known;  // to move back over a row's start
     std::optional<std::size_t> row;
   } const cases[] = {
       {"stopped three rows up", {9, 0}, {9, 0}, false, 9},
       {"moved on with the last backspace", {9, 0}, {8, 79}, false, std::nullopt},
       {"stopped at the window's top", {0, 0}, {0, 0}, true, std::nullopt},
       {"went round to the window's bottom", {20, 0}, {19, 79}, false, std::nullopt},
-      {"did not move, never told before", {12, 0}, {12, 0}, false, std::nullopt},
-      {"did not move, told before", {12, 0}, {12, 0}, true, 12},
+      {"did not move, not known to move back", {12, 0}, {12, 0}, false, std::nullopt},
+      {"did not move, known to move back", {12, 0}, {12, 0}, true, 12},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(console::line_start_row(12, c.climbed, c.once_more, c.told), c.row) << c.what;
+    EXPECT_EQ(console::line_start_row(12, c.climbed, c.once_more, c.known), c.row) << c.what;
   }
 }
 
-// The cursor at 12 rows down, then one backspace from the start of the row below it: a terminal
-// that moved back onto the cursor's row, or from the window's last row onto the row above, moves
-// back over a row's start.
-TEST(MovesBackOverRowStarts, IsToldByABackspaceFromTheRowBelow) {
-  EXPECT_TRUE(console::moves_back_over_row_starts(12, {12, 79}));
-  EXPECT_TRUE(console::moves_back_over_row_starts(12, {11, 79}));  // at the window's last row
-  EXPECT_FALSE(console::moves_back_over_row_starts(12, {13, 0}));
-  EXPECT_FALSE(console::moves_back_over_row_starts(12, {12, 0}));  // at the window's last row
+// The cursor at 12 rows down: the climb from its row's start, and one backspace from the start of
+// the row below it. A terminal that moved back from either, or from the window's last row onto
+// the row above, moves back over a row's start.
+TEST(MovesBackOverRowStarts, IsToldByTheClimbOrABackspaceFromTheRowBelow) {
+  struct {
+    const char* what;
+    CursorPlace climbed, from_below;
+    bool moves;
+  } const cases[] = {
+      {"climbed to the window's top", {0, 0}, {13, 0}, true},
+      {"onto the cursor's row from the row below", {12, 0}, {12, 79}, true},
+      {"from the window's last row onto the row above", {12, 0}, {11, 79}, true},
+      {"neither moved", {12, 0}, {13, 0}, false},
+      {"neither moved, at the window's last row", {12, 0}, {12, 0}, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(console::moves_back_over_row_starts(12, c.climbed, c.from_below), c.moves) << c.what;
+  }
 }
 
 // The line above one that starts 9 rows down: its start, unless it may start above the window.

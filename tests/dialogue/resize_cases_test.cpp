@@ -120,6 +120,13 @@ const Case cases[] = {
      d100.substr(0, 80),
      3,
      {{24, 60}, {24, 80}}},
+    {"WindowShorterThanTheLine",
+     {15, 120},
+     {addition, {d100 + "\n", "drugi skladnik:"}},
+     "Podaj drugi skladnik: ",
+     d100,
+     0,
+     {{4, 30}, {15, 120}}},
     {"EnterInsideTheFirstLineThenWider",
      {24, 40},
      {addition, {d100 + "\x1b[H\n", "drugi skladnik:"}},
@@ -174,13 +181,19 @@ std::string line_fault(const Terminal& t, const Case& c, int columns, int& start
 }
 
 // The rows above the line, in a terminal that cuts its rows: those before the first resize, cut
-// to the narrowest width so far, moved up only as far as the line needed the rows below.
+// to the narrowest width so far, moved up only as far as the line needed the rows below. This one
+// keeps no scrollback: rows that a lower window moved above its top are gone, and the line may
+// start higher.
 std::string rows_above_fault(const support::TerminalSession& t, const Case& c,
                              const std::vector<std::string>& before, int before_start, int start,
-                             std::size_t narrowest, bool) {
+                             std::size_t narrowest, int, bool) {
   const int rows_needed = static_cast<int>((c.prompt + c.text).size() / t.columns()) + 1;
   const int expected_start = std::min(before_start, t.rows() - rows_needed);
-  if (start != expected_start) return "the line starts at row " + std::to_string(start);
+  const bool lowered = std::any_of(c.sizes.begin(), c.sizes.end(),
+                                   [&](const Size& size) { return size.rows < c.window.rows; });
+  if (start != expected_start && !(lowered && start < expected_start)) {
+    return "the line starts at row " + std::to_string(start);
+  }
   const std::vector<std::string> rows = rows_of(t.screen());
   for (int r = 0; r < start; ++r) {
     if (rows[r] != cut(before[r + before_start - start], narrowest)) {
@@ -192,11 +205,20 @@ std::string rows_above_fault(const support::TerminalSession& t, const Case& c,
 
 // The lines above and the scrollback, in a terminal that wraps them again: as they were, once the
 // window is back at its width. Before that, a head of the line that the terminal moved above the
-// window is out of any redraw's reach.
+// window is out of any redraw's reach, but the line's first row is still there, above the window
+// where the line is taller.
 template <class Terminal>
-std::string rows_above_fault(const Terminal& t, const Case&, const std::vector<std::string>& before,
-                             int, int, std::size_t, bool back) {
-  if (!back) return "";
+std::string rows_above_fault(const Terminal& t, const Case& c,
+                             const std::vector<std::string>& before, int, int, std::size_t,
+                             int columns, bool back) {
+  if (!back) {
+    const std::string first_row = (c.prompt + c.text).substr(0, static_cast<std::size_t>(columns));
+    const std::vector<std::string> lines = t.lines();
+    const bool kept = std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+      return line.starts_with(first_row);
+    });
+    return kept ? "" : "the line's first row is nowhere";
+  }
   const std::vector<std::string> lines = without_blank_end(t.lines());
   if (lines == before) return "";
   std::string shown = "the lines, with the scrollback:\n";
@@ -266,11 +288,14 @@ void edit_and_resize(Terminal& t, const Case& c) {
     if (size.then_at_once) continue;
     std::string fault = "no redraw";
     t.wait_until([&] {
-      // Not before the program's redraw: the terminal's own may show the line right already.
-      if (t.raw().find((c.prompt + c.text).substr(0, 5), drawn) == std::string::npos) return false;
+      // Not before the program's redraw: the terminal's own may show the line right already. Its
+      // end, which a line taller than the window shows too.
+      const std::string end =
+          c.text.size() >= 5 ? c.text.substr(c.text.size() - 5) : (c.prompt + c.text).substr(0, 5);
+      if (t.raw().find(end, drawn) == std::string::npos) return false;
       fault = line_fault(t, c, size.columns, start);
       if (fault.empty())
-        fault = rows_above_fault(t, c, before, before_start, start, narrowest,
+        fault = rows_above_fault(t, c, before, before_start, start, narrowest, size.columns,
                                  &size == &c.sizes.back());
       return fault.empty();
     });
