@@ -60,8 +60,9 @@ std::string start_question(std::size_t rows) {
   const std::string question = cursor_question();
   const std::string back = capability("cub1");
   const std::string start = capability("cr");
-  const std::string up = capability("cuu1");
-  // Not cud1, which may be a line feed: at the window's last row that would scroll it.
+  // Not cuu1 and cud1, which may be a reverse index and a line feed: at the window's first and
+  // last rows those would scroll it.
+  const std::string up = with_parameter(capability("cuu"), 1);
   const std::string down = with_parameter(capability("cud"), 1);
   const std::string save = capability("sc");
   const std::string restore = capability("rc");

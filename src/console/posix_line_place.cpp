@@ -120,21 +120,9 @@ std::string LinePlace::way_back(bool resized) {
   const std::size_t new_columns = std::max<std::size_t>(columns(), 1);
   const std::size_t rows = line_width() / new_columns + 1;
   const std::size_t shown = std::min(rows, std::max<std::size_t>(window_rows(), 1));
-  if (start.hidden) {
-    // The rows below keep what the terminal joins again at a later widening; the line drawn
-    // covers what they held of it, but for the end of its last row where that is one of them,
-    // cleared from the line's end alone: some terminals count cleared cells as text.
-    back += clear_row;
-    const std::size_t end = line_width() % new_columns;
-    const std::string below = with_parameter(capability("cud"), shown - 1);
-    const std::string right = with_parameter(capability("cuf"), end);
-    if (shown > 1 && start.drawn_from + shown <= window_rows() && !below.empty() &&
-        (end == 0 || !right.empty())) {
-      back += below + (end > 0 ? right : "") + clear_row + "\r";
-      for (std::size_t n = shown - 1; n > 0; --n) back += up;
-    }
-    return back;
-  }
+  // The rows below keep what the terminal joins again at a later widening; the line drawn from
+  // the window's top covers what they held of it.
+  if (start.hidden) return back + clear_row;
   // Some terminals move the whole window into their scrollback when it is cleared from its top
   // left corner, and bring it back with a later widening: the first row is cleared alone.
   if (start.at_top) back += clear_row + down;
@@ -222,7 +210,7 @@ LinePlace::Start LinePlace::line_start(std::size_t before, std::size_t old_colum
   const std::size_t rows = rows_above_after_resize(before, prompt_.ends_blank ? prompt_.width : 0,
                                                    old_columns, new_columns, place, resizes_, row);
   started(place, rows);
-  return {rows, rows == place.row, resizes_.hidden > 0, 0, place.row - rows};
+  return {rows, rows == place.row, resizes_.hidden > 0};
 }
 
 // Where the line starts as the terminal told by the rows it went back over, or, for one that keeps
@@ -262,8 +250,7 @@ std::optional<LinePlace::Start> LinePlace::told_start(std::size_t before, std::s
     start = Start{place.row - *head};
   } else if (resizes_.keeps_rows_below) {
     const std::size_t rows = std::min(static_cast<std::size_t>(kept_below), place.row);
-    start = Start{rows, rows == place.row, rows < static_cast<std::size_t>(kept_below), 0,
-                  place.row - rows};
+    start = Start{rows, rows == place.row, rows < static_cast<std::size_t>(kept_below)};
   }
   if (!start) return std::nullopt;
   resizes_.hidden = 0;

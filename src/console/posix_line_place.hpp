@@ -64,7 +64,6 @@ class LinePlace {
     bool at_top = false;         // at the window's first row, as far as the terminal's answer shows
     bool hidden = false;         // above the window, out of reach
     std::size_t rows_below = 0;  // where the cursor went above the line, into the rows before it
-    std::size_t drawn_from = 0;  // where hidden, the window's row that the line is drawn from
   };
   std::optional<Start> told_start(std::size_t before, std::size_t old_columns,
                                   std::size_t new_columns, const std::vector<CursorPlace>& answers);
