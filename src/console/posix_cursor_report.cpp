@@ -152,7 +152,13 @@ std::optional<CursorPlace> await_cursor_answer(
     pollfd p{fd, POLLIN, 0};
     const int ready = ::poll(&p, 1, static_cast<int>(left));
     if (ready < 0 && errno == EINTR) continue;
-    if (ready != 1 || !read_key(fd, key)) return std::nullopt;
+    // Read without a wait: a stop typed meanwhile flushes what the terminal had sent.
+    const auto nothing_there = [fd] {
+      pollfd there{fd, POLLIN, 0};
+      return ::poll(&there, 1, 0) != 1;
+    };
+    if (ready != 1 || !read_key(fd, key, nothing_there)) return std::nullopt;
+    if (key.empty()) continue;
     if (const auto place = cursor_answer(key)) return place;
     typed(key);
   }

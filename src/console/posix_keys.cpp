@@ -148,8 +148,9 @@ bool left_over_byte(std::string& key) {
 bool next_byte(int fd, std::string& key) {
   if (left_over_byte(key)) return true;
   pollfd p{fd, POLLIN, 0};
-  unsigned char c = 0;
-  if (::poll(&p, 1, 50) != 1 || ::read(fd, &c, 1) != 1) return false;
+  if (::poll(&p, 1, 50) != 1) return false;
+  const int c = byte_if_ready(fd);
+  if (c < 0) return false;
   key.push_back(static_cast<char>(c));
   return true;
 }

@@ -88,7 +88,8 @@ OwnModes::OwnModes(int fd) {
   held_fd = fd;
   own_modes = saved_modes;
   own_modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-  own_modes.c_cc[VMIN] = 1;
+  // A read returns at once, with nothing where the terminal has flushed what a wait saw come.
+  own_modes.c_cc[VMIN] = 0;
   own_modes.c_cc[VTIME] = 0;
   forget_signals();
   for (int sig : leaving_signals) install_unless_ignored(sig, on_leaving_signal);
@@ -136,11 +137,20 @@ int read_byte(int fd, const std::function<bool()>& interrupted) {
     const int ready = ppoll(&p, 1, nullptr, &waiting);
     sigprocmask(SIG_SETMASK, &waiting, nullptr);
     if (ready < 0 && errno == EINTR) continue;
-    unsigned char c = 0;
-    const ssize_t n = ready < 0 ? -1 : ::read(fd, &c, 1);
-    if (n == 1) return c;
-    if (n == 0 || errno != EINTR) return input_ended;
+    if (ready < 0) return input_ended;
+    if (const int c = byte_if_ready(fd); c != no_byte) return c;
   }
+}
+
+int byte_if_ready(int fd) {
+  pollfd p{fd, POLLIN, 0};
+  if (::poll(&p, 1, 0) != 1) return no_byte;
+  unsigned char c = 0;
+  const ssize_t n = ::read(fd, &c, 1);
+  if (n == 1) return c;
+  // Gone since it came: the terminal flushed it, as it does when a stop is typed.
+  if ((n == 0 && (p.revents & POLLHUP) == 0) || (n < 0 && errno == EINTR)) return no_byte;
+  return input_ended;
 }
 
 }  // namespace console

@@ -33,5 +33,9 @@ class OwnModes {
 constexpr int input_ended = -1;
 constexpr int no_byte = -2;
 int read_byte(int fd, const std::function<bool()>& interrupted);
+// The byte that `fd` holds now, or no_byte where it holds none; input_ended as above. A stop typed
+// just after a byte came flushes the terminal's input: in the program's modes the read then
+// returns with nothing instead of waiting for the next key.
+int byte_if_ready(int fd);
 
 }  // namespace console
