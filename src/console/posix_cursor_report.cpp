@@ -213,6 +213,11 @@ std::size_t rows_above_after_resize(std::size_t before, std::size_t prompt, std:
   }
   if (own) wrapped = *own + (seen.hidden + new_columns - 1) / new_columns;
   const bool as_cut = place.column == cut_column;
+  // A row that a change of width alone moved and a column that fits neither: the lines were
+  // wrapped again, by a terminal that counts the cursor's place otherwise (kitty one further).
+  if (!wrapped && !as_cut && seen.hidden == 0 && row_before && *row_before != place.row) {
+    wrapped = before / new_columns;
+  }
   // A change of width alone never moves the cursor's row where rows are cut, unless the rows above
   // are wrapped again: one that moved it wrapped the lines again and took the cursor to the
   // line's first row, at its column.

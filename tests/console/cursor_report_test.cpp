@@ -143,6 +143,15 @@ TEST(RowsAboveAfterResize, TellATerminalThatTakesTheCursorToTheLinesFirstRowByTh
        true,
        0,
        true},
+      {"narrower, wrapped again, the cursor a column further",
+       52,
+       71,
+       30,
+       {7, 23},
+       4,
+       false,
+       1,
+       false},
   };
   for (const auto& c : cases) {
     ResizeSeen seen;
@@ -154,6 +163,17 @@ TEST(RowsAboveAfterResize, TellATerminalThatTakesTheCursorToTheLinesFirstRowByTh
         << c.what;
     EXPECT_EQ(seen.keeps_cursor, c.seen_after) << c.what;
   }
+}
+
+// As measured in kitty: the prompt 22 wide, 40 digits, the cursor 10 back, 71 columns and then 30.
+// It wrapped the lines again, the rows above moved the cursor down, and its column came one past
+// where the text before it ends, which fits neither kind.
+TEST(RowsAboveAfterResize, TakeARowMovedAndAColumnThatFitsNeitherForAWrap) {
+  ResizeSeen seen;
+  EXPECT_EQ(console::rows_above_after_resize(52, 22, 71, 30, {7, 23}, seen, 4), 1U);
+  EXPECT_EQ(seen.rewraps, true);
+  ResizeSeen unknown_row;
+  EXPECT_EQ(console::rows_above_after_resize(52, 22, 71, 30, {7, 23}, unknown_row), 0U);
 }
 
 // A terminal whose rows below the cursor grow at a narrowing may push the whole line above the
