@@ -116,10 +116,6 @@ std::string LinePlace::way_back(bool resized) {
   const std::string down = capability("cud1");
   for (std::size_t n = start.rows_below; n > 0; --n) back += down;
   const std::string clear_row = capability("el");
-  // The editor draws no more rows of the line than the window has, its last ones.
-  const std::size_t new_columns = std::max<std::size_t>(columns(), 1);
-  const std::size_t rows = line_width() / new_columns + 1;
-  const std::size_t shown = std::min(rows, std::max<std::size_t>(window_rows(), 1));
   // The rows below keep what the terminal joins again at a later widening; the line drawn from
   // the window's top covers what they held of it.
   if (start.hidden) return back + clear_row;
@@ -128,8 +124,11 @@ std::string LinePlace::way_back(bool resized) {
   if (start.at_top) back += clear_row + down;
   back += capability("ed");
   if (start.at_top) back += up;
-  // The rows above those go first, so that the terminal keeps them above the window, as the
-  // line's start.
+  // The editor draws no more rows of the line than the window has, its last ones. The rows above
+  // those go first, so that the terminal keeps them above the window, as the line's start.
+  const std::size_t new_columns = std::max<std::size_t>(columns(), 1);
+  const std::size_t rows = line_width() / new_columns + 1;
+  const std::size_t shown = std::min(rows, std::max<std::size_t>(window_rows(), 1));
   if (rows > shown && flag("am")) {
     const LineInfoW* line = el_wline(el_);
     back +=
