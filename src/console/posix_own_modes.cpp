@@ -148,8 +148,11 @@ int byte_if_ready(int fd) {
   unsigned char c = 0;
   const ssize_t n = ::read(fd, &c, 1);
   if (n == 1) return c;
-  // Gone since it came: the terminal flushed it, as it does when a stop is typed.
-  if ((n == 0 && (p.revents & POLLHUP) == 0) || (n < 0 && errno == EINTR)) return no_byte;
+  // Gone since it came: the terminal flushed it, as it does when a stop is typed. Elsewhere, as at
+  // a terminal that hung up, nothing to read is the end.
+  if ((n == 0 && (p.revents & POLLHUP) == 0 && isatty(fd)) || (n < 0 && errno == EINTR)) {
+    return no_byte;
+  }
   return input_ended;
 }
 
