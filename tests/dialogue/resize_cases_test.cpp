@@ -278,6 +278,9 @@ void edit_and_resize(Terminal& t, const Case& c) {
   const int before_start = start;
   std::size_t narrowest = static_cast<std::size_t>(c.window.columns);
   std::size_t drawn = t.raw().size();
+  // What each redraw writes: the line's end, which a line taller than the window shows too.
+  const std::string redrawn =
+      c.text.size() >= 5 ? c.text.substr(c.text.size() - 5) : (c.prompt + c.text).substr(0, 5);
   for (const Size& size : c.sizes) {
     if (size.signal_alone) {
       if constexpr (requires { t.signal(SIGWINCH); }) t.signal(SIGWINCH);
@@ -288,11 +291,8 @@ void edit_and_resize(Terminal& t, const Case& c) {
     if (size.then_at_once) continue;
     std::string fault = "no redraw";
     t.wait_until([&] {
-      // Not before the program's redraw: the terminal's own may show the line right already. Its
-      // end, which a line taller than the window shows too.
-      const std::string end =
-          c.text.size() >= 5 ? c.text.substr(c.text.size() - 5) : (c.prompt + c.text).substr(0, 5);
-      if (t.raw().find(end, drawn) == std::string::npos) return false;
+      // Not before the program's redraw: the terminal's own may show the line right already.
+      if (t.raw().find(redrawn, drawn) == std::string::npos) return false;
       fault = line_fault(t, c, size.columns, start);
       if (fault.empty())
         fault = rows_above_fault(t, c, before, before_start, start, narrowest, size.columns,
