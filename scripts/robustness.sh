@@ -35,7 +35,7 @@ echo "== Fuzzing, ${FUZZ_SECONDS:-60} s per target"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 # The key reader knows the keys of the entry that TERM names.
-for target in read_number read_whole_number read_word dialogue read_key cursor_answer \
+for target in read_number read_whole_number read_word dialogue read_key \
   command_line; do
   grown=build/fuzz/grown/$target  # new inputs go here; the committed corpus is only read
   log=build/fuzz/$target.log

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <string>
 #include <utility>
 
 #include "console/descriptors.hpp"
@@ -30,21 +31,14 @@ void Output::write(std::string_view text) {
 }
 
 [[gnu::noinline]] void Output::write_at_terminal(std::string_view text) {
+  if (text_kept_) window_text_.text(text);
   if (window_.rows > 0) text = follow_cursor(text);
-  take_text(text);
-}
-
-void Output::take_text(std::string_view text) {
-  if (rows_kept_) {
-    const std::size_t end = text.rfind('\n');
-    if (end != std::string_view::npos) start_row_at(held_.size() + end + 1);
-  }
   append(text);
 }
 
 // Before a colour change too: a scroll fills the new row in the colours of the moment.
 void Output::release_feeds() {
-  take_text(std::string(std::exchange(held_feeds_, 0), '\n'));
+  append(std::string(std::exchange(held_feeds_, 0), '\n'));
 }
 
 // Returns what goes out now: the text without the trailing line feeds held back. Further line
@@ -80,47 +74,38 @@ void Output::advance(char c) {
 
 void Output::colour(std::string_view sequence) {
   if (held_feeds_ > 0) release_feeds();
-  if (!rows_kept_) {
-    append(sequence);
-    return;
+  if (text_kept_) {
+    attribute_ = sequence;
+    window_text_.colour(sequence);
   }
-  if (!colour_in_row_) row_attribute_ = attribute_;
-  colour_in_row_ = true;
-  attribute_ = sequence;
-  row_controls_.emplace_back(row_shown_.size() + held_.size() - row_start_, sequence.size());
   append(sequence);
 }
 
 void Output::clear(std::string_view sequence, Window window) {
   held_feeds_ = 0;
   append(sequence);
-  start_row_at(held_.size());
   window_ = window.rows > 0 && window.columns > 0 ? window : Window{};
-  at_terminal_ = rows_kept_ || window_.rows > 0;
+  at_terminal_ = text_kept_ || window_.rows > 0;
   cursor_known_ = true;
   cursor_row_ = 0;
   cursor_column_ = 0;
+  if (text_kept_) window_text_.clear(attribute_, window_);
 }
 
 void Output::echo(std::string_view bytes) {
   append(bytes);
 }
 
-Row Output::row() const {
-  Row row{colour_in_row_ ? row_attribute_ : attribute_, row_shown_, row_controls_};
-  row.text.append(held_, row_start_);
-  return row;
-}
-
-bool Output::take_row() {
-  held_.resize(row_start_);
-  return !row_shown_.empty();
+void Output::window_drawn(Window window, int row, int column, std::size_t held) {
+  if (!cursor_known_ || window_.rows <= 0) return;
+  window_ = window;
+  cursor_row_ = row;
+  cursor_column_ = column;
+  held_feeds_ = held;
 }
 
 void Output::flush() {
   if (fd_ < 0) return;
-  if (rows_kept_) row_shown_.append(held_, row_start_);
-  row_start_ = 0;
   std::string_view rest = held_;
   while (!rest.empty()) {
     const ssize_t n = ::write(fd_, rest.data(), rest.size());

@@ -1,11 +1,12 @@
-// The line editor of a POSIX terminal: libedit collects each typed line with its echo, editing and
-// recall, and hands it over whole at Enter, as a console that edits lines itself does. It draws
-// through the program's output, so a screen and the prompt leave in one write, and it reads keys
-// itself, so that every key is taken whole and nothing else is drawn in the window.
+// The line editor of a POSIX terminal: libedit collects each typed line with its editing and
+// recall, and hands it over whole at Enter, as a console that edits lines itself does. The program
+// draws the line itself (LineDrawing), so what libedit would draw is dropped but for its bell, and
+// it reads keys itself, so that every key is taken whole and nothing else is drawn in the window.
 #include <histedit.h>
 #include <langinfo.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
@@ -13,13 +14,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "console/line_source.hpp"
-#include "console/posix_editor_prompt.hpp"
 #include "console/posix_keys.hpp"
-#include "console/posix_line_place.hpp"
+#include "console/posix_line_drawing.hpp"
 #include "console/posix_own_modes.hpp"
 #include "console/posix_terminal.hpp"
+#include "console/posix_window_painter.hpp"
 
 namespace console {
 
@@ -63,11 +65,11 @@ struct Binding {
   const char* command;
 };
 
-// Single keys that do otherwise than in the editor's emacs defaults: as in a shell's line, and
-// nothing that clears the window.
+// Single keys that do otherwise than in the editor's emacs defaults: as in a shell's line; Ctrl-L
+// draws the window again, as a detacher sends it when it attaches a new terminal.
 constexpr Binding keys[] = {
     {"^W", "ed-delete-prev-word"}, {"^U", "vi-kill-line-prev"}, {"^R", "em-inc-search-prev"},
-    {"^L", "ed-redisplay"},        {"^I", "ed-insert"},         {"^D", "liczydlak-end-or-delete"},
+    {"^L", "liczydlak-redraw"},    {"^I", "ed-insert"},         {"^D", "liczydlak-end-or-delete"},
 };
 
 // Ctrl-D: the end of input on an empty line, as at a terminal's plain read, but without the
@@ -104,6 +106,7 @@ class LineEditor final : public LineSource {
   static LineEditor& of(EditLine* el);
   bool set_up();
   void drawn(std::string_view bytes);
+  EditedLine edited() const;
   int next_character(wchar_t& character);
   bool next_key();
   bool take_key(const std::string& key);
@@ -114,11 +117,11 @@ class LineEditor final : public LineSource {
   Output& out_;
   EditLine* el_ = nullptr;
   History* history_ = nullptr;
-  FILE* screen_ = nullptr;  // the editor's output, handed on to out_
-  Prompt prompt_;
-  std::wstring keys_;  // the characters of the key in hand, handed to the editor one by one
-  int recalled_ = -1;  // how far back the last of a run of F8 presses found its line
-  std::optional<LinePlace> place_;
+  FILE* screen_ = nullptr;  // what the editor would draw
+  LineDrawing drawing_;
+  bool whole_window_ = false;  // Ctrl-L: the window is drawn whole before the next key
+  std::wstring keys_;          // the characters of the key in hand, handed to the editor one by one
+  int recalled_ = -1;          // how far back the last of a run of F8 presses found its line
   std::optional<OwnModes> modes_;  // while a line is edited, and from the start to the first line
 };
 
@@ -140,7 +143,6 @@ bool LineEditor::set_up() {
   setvbuf(screen_, nullptr, _IOFBF, 1 << 16);  // the editor flushes once a redraw is complete
   el_ = el_init_fd("liczydlak", stdin, screen_, stderr, STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO);
   if (el_ == nullptr) return false;
-  place_.emplace(out_, el_, prompt_, [this](const std::string& key) { take_key(key); });
   // The lines of this run alone: nothing is read from or written to a file.
   history_ = history_init();
   HistEvent event;
@@ -150,8 +152,6 @@ bool LineEditor::set_up() {
   el_set(el_, EL_EDITOR, "emacs");
   el_set(el_, EL_HIST, history, history_);
   el_set(
-      el_, EL_PROMPT_ESC, +[](EditLine* el) { return of(el).prompt_.text.data(); }, prompt_literal);
-  el_set(
       el_, EL_GETCFN, +[](EditLine* el, wchar_t* c) { return of(el).next_character(*c); });
   // Wide names: the editor keeps these pointers, and would never free copies of narrow ones.
   el_wset(el_, EL_ADDFN, L"liczydlak-end-or-delete",
@@ -160,6 +160,12 @@ bool LineEditor::set_up() {
       el_, EL_ADDFN, L"liczydlak-recall-by-prefix",
       L"Recall the next older line that begins with the text before the cursor",
       +[](EditLine* el, int) { return of(el).recall_by_prefix(); });
+  el_wset(
+      el_, EL_ADDFN, L"liczydlak-redraw", L"Draw the whole window again",
+      +[](EditLine* el, int) -> unsigned char {
+        of(el).whole_window_ = true;
+        return CC_NORM;
+      });
   // The editor's modes would swap line feed and carriage return of what is typed meanwhile:
   // lines typed ahead must reach the next reader, or the shell, as they were typed.
   const char* keep_line_feeds[] = {"setty", "-d", "-inlcr", nullptr};
@@ -175,15 +181,14 @@ bool LineEditor::set_up() {
 // Set up in the shell's modes, which the editor learns its characters from. The terminal is the
 // program's from here on, so that keys typed during the title wait unseen for the first entry,
 // which shows them, instead of being echoed into the banner.
-LineEditor::LineEditor(Output& out) : out_(out) {
-  out_.keep_rows();
+LineEditor::LineEditor(Output& out) : out_(out), drawing_(out) {
+  out_.keep_window_text();
   if (set_up()) modes_.emplace(STDIN_FILENO);
 }
 
 // Ending the editor would flush what was typed ahead and set the modes it found at the start,
 // so it is switched off first: the shell gets the terminal as the last read left it.
 LineEditor::~LineEditor() {
-  place_.reset();  // what the editor still draws as it ends is measured against no line
   if (el_ != nullptr) {
     el_set(el_, EL_EDITMODE, 0);
     el_end(el_);
@@ -194,28 +199,23 @@ LineEditor::~LineEditor() {
 
 LineSource::Line LineEditor::read_line(std::string& line) {
   if (el_ == nullptr) return Line::unavailable;
-  // The editor draws the row the dialogue has begun, from its start: the held part is taken out
-  // of the output, and the cursor goes back over a part already shown.
-  prompt_ = prompt_for(out_.row());
-  place_->new_line();
-  if (prompt_.width > 0 && out_.take_row()) out_.echo("\r");
-  // The editor's modes are set at once, not after it has drawn the prompt with a draining
-  // switch: keys typed in that moment would go through the terminal's own line. A stop or a
-  // resize during the title needs no redraw: the line is drawn for the window as it is.
-  if (modes_) {
-    OwnModes::forget_signals();
-  } else {
-    modes_.emplace(STDIN_FILENO);
-  }
+  // The editor's modes are set at once, not after the prompt has been drawn with a draining
+  // switch: keys typed in that moment would go through the terminal's own line.
+  if (!modes_) modes_.emplace(STDIN_FILENO);
+  drawing_.start();
   int count = 0;
   const char* text = el_gets(el_, &count);
   const bool ended = text == nullptr || count <= 0;
-  if (ended) out_.echo("\n");  // the shell's prompt comes on a row of its own
+  if (ended) {
+    out_.echo("\n");  // the shell's prompt comes on a row of its own
+    out_.user_types();
+  } else {
+    line.assign(text, static_cast<std::size_t>(count));
+    if (line.back() != '\n') line.push_back('\n');
+    drawing_.finish(edited(), line);
+  }
   modes_.reset();
-  out_.new_row();
   if (ended) return Line::ended;
-  line.assign(text, static_cast<std::size_t>(count));
-  if (line.back() != '\n') line.push_back('\n');
   if (line.size() > 1) {
     HistEvent event;
     history(history_, &event, H_ENTER, line.substr(0, line.size() - 1).c_str());
@@ -223,9 +223,18 @@ LineSource::Line LineEditor::read_line(std::string& line) {
   return Line::read;
 }
 
+// The editor's bell, where a key can do nothing, still rings.
 void LineEditor::drawn(std::string_view bytes) {
-  out_.echo(as_drawn(std::string(bytes), prompt_));
-  if (place_) place_->drawn();  // none before the editor is set up, nor once it has ended
+  if (bytes.find('\a') != std::string_view::npos) out_.echo("\a");
+}
+
+// The line as the editor holds it; the line feed that Enter adds is not part of it.
+EditedLine LineEditor::edited() const {
+  const LineInfoW* line = el_wline(el_);
+  std::wstring_view text(line->buffer, static_cast<std::size_t>(line->lastchar - line->buffer));
+  if (text.ends_with(L'\n')) text.remove_suffix(1);
+  const auto cursor = static_cast<std::size_t>(line->cursor - line->buffer);
+  return {text, std::min(cursor, text.size())};
 }
 
 int LineEditor::next_character(wchar_t& character) {
@@ -237,16 +246,19 @@ int LineEditor::next_character(wchar_t& character) {
   return 1;
 }
 
-// Reads keys until one the editor takes, or keys were typed while a redraw waited for the
-// terminal; everything drawn so far goes out before each read.
+// Draws the line as the last key left it, then reads keys until one the editor takes; everything
+// drawn so far goes out before each read.
 bool LineEditor::next_key() {
+  if (std::exchange(whole_window_, false)) {
+    drawing_.whole(edited());
+  } else {
+    drawing_.draw(edited());
+  }
   std::string key;
-  place_->before_key();
-  if (!keys_.empty()) return true;  // typed while the terminal was asked where the line starts
   do {
     out_.flush();
     if (!read_key(STDIN_FILENO, key, [this] { return after_signal(); })) return false;
-  } while (!key.empty() && (place_->late_answer(key) || !take_key(key)));
+  } while (key.empty() || !take_key(key));
   return true;
 }
 
@@ -309,24 +321,22 @@ void LineEditor::replace_line_keeping_cursor(const char* text) {
   el_cursor(el_, before - static_cast<int>(line->cursor - line->buffer));
 }
 
-// After a stop the shell has had the terminal, and after a resize the editor's idea of where
-// the line stands is stale: the line is drawn again in full from where it begins. True when keys
-// were typed meanwhile: they come after the redraw.
+// After a stop the shell has had the terminal, and after a resize its rows are the terminal's
+// idea: the window is drawn again whole, during a drag only once the last size has come. The read
+// goes on.
 bool LineEditor::after_signal() {
   const bool continued = OwnModes::continued();
   const bool resized = OwnModes::resized();
-  if (!continued && !resized) return false;
-  if (!continued && place_->resize_drawn_already()) return false;
-  out_.echo(place_->way_back(resized));
-  el_set(el_, EL_REFRESH);
-  out_.flush();  // the read goes on at once: the line shows before the next key
-  return !keys_.empty();
+  if ((!continued && !resized) || OwnModes::resize_pending()) return false;
+  drawing_.whole(edited());
+  out_.flush();
+  return false;
 }
 
 }  // namespace
 
 std::unique_ptr<LineSource> platform_line_source(Output& out) {
-  if (!isatty(STDIN_FILENO) || !output_on_terminal()) return nullptr;
+  if (!isatty(STDIN_FILENO) || !output_on_terminal() || !window_painter().draws()) return nullptr;
   return std::make_unique<LineEditor>(out);
 }
 

@@ -74,6 +74,18 @@ void on_resize(int) {
   was_resized = 1;
 }
 
+// A job in the background that ignores or blocks SIGTTIN (`blocked` holds what it blocks) gets
+// nothing from its terminal: every read fails at once. Nothing else would tell, as the terminal's
+// input never shows as ready for it to read.
+bool reads_refused(int fd, const sigset_t& blocked) {
+  if (fd != held_fd) return false;
+  const pid_t foreground = tcgetpgrp(fd);
+  if (foreground < 0 || foreground == getpgrp()) return false;
+  struct sigaction ttin {};
+  sigaction(SIGTTIN, nullptr, &ttin);
+  return ttin.sa_handler == SIG_IGN || sigismember(&blocked, SIGTTIN) == 1;
+}
+
 bool take(volatile std::sig_atomic_t& flag) {
   const bool set = flag != 0;
   flag = 0;
@@ -115,6 +127,11 @@ bool OwnModes::resized() {
   return take(was_resized);
 }
 
+bool OwnModes::resize_pending() {
+  sigset_t pending;
+  return sigpending(&pending) == 0 && sigismember(&pending, SIGWINCH) == 1;
+}
+
 void OwnModes::forget_signals() {
   was_continued = 0;
   was_resized = 0;
@@ -132,6 +149,10 @@ int read_byte(int fd, const std::function<bool()>& interrupted) {
     if (interrupted && interrupted()) {
       sigprocmask(SIG_SETMASK, &waiting, nullptr);
       return no_byte;
+    }
+    if (reads_refused(fd, waiting)) {
+      sigprocmask(SIG_SETMASK, &waiting, nullptr);
+      return input_ended;
     }
     pollfd p{fd, POLLIN, 0};
     const int ready = ppoll(&p, 1, nullptr, &waiting);

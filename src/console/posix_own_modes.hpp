@@ -19,7 +19,10 @@ class OwnModes {
   // last asking.
   static bool continued();
   static bool resized();
-  // Forgets both, for a line about to be drawn for the window as it is.
+  // Whether a further resize is signalled already, while signals wait: a drag goes on, and the
+  // window is drawn once it has ended.
+  static bool resize_pending();
+  // Forgets both, for a terminal taken on as it is.
   static void forget_signals();
 
  private:

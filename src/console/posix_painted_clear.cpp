@@ -56,4 +56,10 @@ std::string PaintedClear::blanks(Window window) const {
   return painted + at(0, 0);
 }
 
+const PaintedClear& painted_clear() {
+  static const PaintedClear clear(
+      output_on_terminal() && colours_wanted() && !capability("setab").empty(), given_term());
+  return clear;
+}
+
 }  // namespace console

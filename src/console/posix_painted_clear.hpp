@@ -18,6 +18,8 @@ class PaintedClear {
 
   // What follows the clear of `window`: nothing where the terminal fills the clear itself.
   std::string blanks(Window window) const;
+  // Whether an erase is written as blanks in the colours of the moment.
+  bool paints() const { return paints_; }
 
  private:
   std::string at(int row, int column) const;
@@ -29,5 +31,8 @@ class PaintedClear {
   bool last_cell_scrolls_ = false;
   std::string insert_blank_;
 };
+
+// The clear of the terminal that standard output is, in the colours the program sets.
+const PaintedClear& painted_clear();
 
 }  // namespace console

@@ -20,6 +20,7 @@
 #include "console/posix_keys.hpp"
 #include "console/posix_own_modes.hpp"
 #include "console/posix_painted_clear.hpp"
+#include "console/posix_window_painter.hpp"
 #include "console/terminal.hpp"
 
 #define NCURSES_NOMACROS
@@ -58,12 +59,6 @@ std::string raw_capability(const char* name) {
   return value;
 }
 
-Window window_size() {
-  winsize size{};
-  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return {};
-  return {size.ws_row, size.ws_col};
-}
-
 // Emulators that speak xterm, whose own entries often exist only where the emulator is installed,
 // not on a machine reached from one over the network.
 constexpr std::string_view speak_xterm[] = {"alacritty", "contour", "foot",    "ghostty",
@@ -87,15 +82,6 @@ std::span<const char* const> family_entries(std::string_view term) {
   return {};
 }
 
-// TERM as the program found it.
-const std::string& given_term() {
-  static const std::string term = [] {
-    const char* name = std::getenv("TERM");
-    return name == nullptr ? std::string() : std::string(name);
-  }();
-  return term;
-}
-
 // A terminal whose entry this machine lacks gets the entry of its family, and TERM names that
 // entry from then on, since the line editor reads TERM for itself.
 bool set_up_entry(const char* term) {
@@ -115,7 +101,6 @@ class PosixTerminal final : public Terminal {
     setaf_ = raw_capability("setaf");
     setab_ = raw_capability("setab");
     clear_ = capability("clear");
-    painted_clear_ = PaintedClear(colours_ && !setab_.empty(), given_term());
     if (tigetnum(const_cast<char*>("colors")) >= 16) {
       palette_ = 15u;
     } else if (!setaf_.empty()) {
@@ -138,15 +123,17 @@ class PosixTerminal final : public Terminal {
   void clear(Output& out, unsigned) override {
     if (!on_terminal_) return;
     const Window window = clear_.empty() ? Window{} : window_size();
-    out.clear(clear_ + painted_clear_.blanks(window), window);
+    out.clear(clear_ + painted_clear().blanks(window), window);
   }
 
+  // A stop or a resize meanwhile has the window drawn again at once; the pause goes on.
   void pause(Output& out, unsigned milliseconds) override {
     if (!on_terminal_) return;
     out.flush();
     timespec left{static_cast<time_t>(milliseconds / 1000),
                   static_cast<long>(milliseconds % 1000) * 1000000L};
     while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+      redraw_after_signal(out);
     }
   }
 
@@ -160,7 +147,10 @@ class PosixTerminal final : public Terminal {
     {
       OwnModes modes(tty);
       std::string key;
-      read_key(tty, key);
+      read_key(tty, key, [&out] {
+        redraw_after_signal(out);
+        return false;
+      });
     }
     ::close(tty);
   }
@@ -180,10 +170,19 @@ class PosixTerminal final : public Terminal {
     return sequence;
   }
 
+  // After a stop the shell has had the terminal, and after a resize its rows are the terminal's
+  // idea: the window is drawn again whole. During a drag, only after the last size.
+  static void redraw_after_signal(Output& out) {
+    const bool continued = OwnModes::continued();
+    const bool resized = OwnModes::resized();
+    if ((!continued && !resized) || OwnModes::resize_pending()) return;
+    redraw_window(out);
+    out.flush();
+  }
+
   bool on_terminal_;
   bool colours_;
   std::string setaf_, setab_, clear_;
-  PaintedClear painted_clear_;
   std::string bold_, sgr0_;  // set only where bold stands in for the bright colours
   unsigned palette_ = 7;
 };
@@ -221,6 +220,24 @@ bool flag(const char* name) {
   return tigetflag(const_cast<char*>(name)) > 0;
 }
 
+int number(const char* name) {
+  const int n = tigetnum(const_cast<char*>(name));
+  return n >= 0 ? n : -1;
+}
+
+const std::string& given_term() {
+  static const std::string term = [] {
+    const char* name = std::getenv("TERM");
+    return name == nullptr ? std::string() : std::string(name);
+  }();
+  return term;
+}
+
+bool colours_wanted() {
+  const char* no_color = std::getenv("NO_COLOR");
+  return no_color == nullptr || *no_color == '\0';
+}
+
 bool output_on_terminal() {
   static const bool on_terminal = [] {
     return isatty(STDOUT_FILENO) && !given_term().empty() && given_term() != "dumb" &&
@@ -230,9 +247,7 @@ bool output_on_terminal() {
 }
 
 std::unique_ptr<Terminal> platform_terminal() {
-  const char* no_color = std::getenv("NO_COLOR");
-  const bool colours = no_color == nullptr || *no_color == '\0';
-  return std::make_unique<PosixTerminal>(output_on_terminal(), colours);
+  return std::make_unique<PosixTerminal>(output_on_terminal(), colours_wanted());
 }
 
 }  // namespace console

@@ -16,5 +16,12 @@ std::string with_parameter(const std::string& cap, unsigned n);
 std::string with_parameters(const std::string& sent, int first, int second);
 // Whether that terminal has a flag capability.
 bool flag(const char* name);
+// A number capability of that terminal, or -1 when it has none.
+int number(const char* name);
+
+// TERM as the program found it, before any entry of its family took the place of its own.
+const std::string& given_term();
+// Whether the user lets the program colour its text (NO_COLOR is not set, or empty).
+bool colours_wanted();
 
 }  // namespace console

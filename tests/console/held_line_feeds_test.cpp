@@ -70,7 +70,7 @@ TEST(HeldLineFeeds, HeldOnesGoOnceTheUserHasTyped) {
   Output out = Output::to_text();
   out.clear("<clear>", small);
   out.write("a\nb\nc\n\n");
-  out.new_row();  // a line editor ended its line
+  out.typed("1\n");  // a line editor ended its line
   out.write("\n");
   EXPECT_EQ(out.text(), "<clear>a\nb\nc\n\n\n");
 }

@@ -1,0 +1,81 @@
+#include "console/posix_line_drawing.hpp"
+
+#include <algorithm>
+
+#include "console/posix_window_painter.hpp"
+
+namespace console {
+
+WindowLayout LineDrawing::layout(const EditedLine& line, int top) const {
+  return lay_out(out_.window_text(), window_, &line, top);
+}
+
+// A window whose size changed while nobody listened for it (between two lines) is drawn whole.
+void LineDrawing::start() {
+  const WindowText& text = out_.window_text();
+  if (text.clears() != clears_) {
+    clears_ = text.clears();
+    window_ = text.window().rows > 0 ? text.window() : window_size();
+    top_ = 0;
+  }
+  const EditedLine empty;
+  if (window_size() != window_) {
+    whole(empty);
+    return;
+  }
+  took(empty, layout(empty, top_));
+}
+
+void LineDrawing::draw(const EditedLine& line) {
+  const WindowLayout now = layout(line, top_);
+  const WindowPainter& painter = window_painter();
+  if (line.text == text_ && now.top == top_) {
+    if (now.cursor != cursor_) out_.echo(painter.cursor(now));
+  } else if (appended(line, now)) {
+    // Typing at the end of a row: the characters alone, as the terminal echoes them.
+    for (const Cell& cell : now.row(cursor_.row)) {
+      if (&cell - now.row(cursor_.row).data() >= cursor_.column) out_.echo(cell.glyph);
+    }
+  } else {
+    // The rows from the line's first in the window down to the lowest it has filled, scrolled up
+    // first as far as it has grown below the window's last row. Where the window shows rows
+    // further up than before, around the cursor in a line taller than it, it is drawn whole.
+    std::string drawn = painter.scroll(now, now.top - top_);
+    const bool higher = now.top < top_;
+    const int from = higher ? 0 : std::max(now.line_row - now.top, 0);
+    const int to = higher ? now.window.rows : std::max(lowest_, now.lowest) - now.top + 1;
+    drawn += painter.rows(now, from, to, out_.window_text().colour_now());
+    out_.echo(drawn);
+  }
+  took(line, now);
+}
+
+void LineDrawing::whole(const EditedLine& line) {
+  window_ = window_size();
+  const WindowLayout now = layout(line, 0);
+  out_.echo(window_painter().rows(now, 0, now.window.rows, out_.window_text().colour_now()));
+  took(line, now);
+}
+
+void LineDrawing::finish(const EditedLine& line, const std::string& typed) {
+  draw({line.text, line.text.size()});
+  out_.echo("\n");
+  out_.typed(typed);
+}
+
+// Whether the line grew at its end, where the cursor stood and stands again, on the same row.
+bool LineDrawing::appended(const EditedLine& line, const WindowLayout& now) const {
+  return now.top == top_ && cursor_in_text_ == text_.size() && line.cursor == line.text.size() &&
+         line.text.starts_with(text_) && now.cursor.row == cursor_.row &&
+         now.cursor.column > cursor_.column && now.cursor.column < now.window.columns;
+}
+
+void LineDrawing::took(const EditedLine& line, const WindowLayout& now) {
+  top_ = now.top;
+  lowest_ = now.lowest;
+  cursor_ = now.cursor;
+  text_ = line.text;
+  cursor_in_text_ = line.cursor;
+}
+
+}  // namespace console

@@ -1,0 +1,97 @@
+#include "console/posix_window_painter.hpp"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "console/posix_terminal.hpp"
+
+namespace console {
+
+WindowPainter::WindowPainter(const PaintedClear& clear)
+    : cup_(capability("cup")),
+      el_(capability("el")),
+      paints_(clear.paints() || el_.empty()),
+      last_cell_scrolls_(flag("am") && !flag("xenl")) {}
+
+// A cell that holds nothing is a blank in the colours of the clear, as it stood after the clear.
+std::string WindowPainter::row(const WindowLayout& layout, int r, int& colour) const {
+  const int columns = layout.window.columns;
+  const int window_row = r - layout.top;
+  std::string drawn = with_parameters(cup_, window_row, 0);
+  auto in_colour = [&](int wanted) {
+    if (wanted != colour) drawn += layout.colours[static_cast<std::size_t>(wanted)];
+    colour = wanted;
+  };
+  const std::vector<Cell>& cells = layout.row(r);
+  // Where the cursor goes on after the last cell, in a terminal that does not wait for the next
+  // character, the last cell of the last row would scroll the window.
+  const bool last_row_short = last_cell_scrolls_ && window_row == layout.window.rows - 1;
+  const int end = std::min(static_cast<int>(cells.size()), columns - (last_row_short ? 1 : 0));
+  for (int c = 0; c < end; ++c) {
+    const Cell& cell = cells[static_cast<std::size_t>(c)];
+    if (cell.holds == Cell::Holds::second_half) continue;
+    if (cell.holds == Cell::Holds::wide && c + 1 >= end) break;
+    in_colour(cell.holds == Cell::Holds::nothing ? 0 : cell.colour);
+    drawn += cell.holds == Cell::Holds::nothing ? std::string(" ") : cell.glyph;
+  }
+  // A row filled to its last cell is left alone: an erase there would take that cell too.
+  if (end < columns) {
+    in_colour(0);
+    if (paints_) {
+      drawn.append(static_cast<std::size_t>(columns - end - (last_row_short ? 1 : 0)), ' ');
+    } else {
+      drawn += el_;
+    }
+  }
+  return drawn;
+}
+
+std::string WindowPainter::rows(const WindowLayout& layout, int from, int to,
+                                const std::string& typing) const {
+  std::string drawn;
+  int colour = -1;
+  for (int r = std::max(from, 0); r < std::min(to, layout.window.rows); ++r) {
+    drawn += row(layout, layout.top + r, colour);
+  }
+  return drawn + typing + cursor(layout);
+}
+
+std::string WindowPainter::cursor(const WindowLayout& layout) const {
+  const Place at = WindowLayout::shown(layout.cursor, layout.window.columns);
+  return with_parameters(cup_, at.row - layout.top, at.column);
+}
+
+std::string WindowPainter::scroll(const WindowLayout& layout, int rows) const {
+  if (rows <= 0) return {};
+  return with_parameters(cup_, layout.window.rows - 1, 0) +
+         std::string(static_cast<std::size_t>(rows), '\n');
+}
+
+Window window_size() {
+  winsize size{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    return {size.ws_row, size.ws_col};
+  }
+  const int rows = number("lines");
+  const int columns = number("cols");
+  return {rows > 0 ? rows : 24, columns > 0 ? columns : 80};
+}
+
+const WindowPainter& window_painter() {
+  static const WindowPainter painter(painted_clear());
+  return painter;
+}
+
+void redraw_window(Output& out, const EditedLine* line) {
+  if (!out.keeps_window_text() || !window_painter().draws()) return;
+  const WindowText& text = out.window_text();
+  const WindowLayout layout = lay_out(text, window_size(), line);
+  out.echo(window_painter().rows(layout, 0, layout.window.rows, text.colour_now()));
+  const Place at = WindowLayout::shown(layout.cursor, layout.window.columns);
+  out.window_drawn(layout.window, at.row - layout.top, at.column,
+                   static_cast<std::size_t>(layout.held));
+}
+
+}  // namespace console

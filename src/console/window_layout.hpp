@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/output.hpp"
+#include "console/window_text.hpp"
+
+namespace console {
+
+// A cell, counted from 0 at the top left corner of what has been written since the last clear.
+struct Place {
+  int row = 0;
+  int column = 0;
+  bool operator==(const Place&) const = default;
+};
+
+// A cell as the text leaves it: nothing written there since the clear, one character, or the
+// first or second half of a wide one.
+struct Cell {
+  enum class Holds : unsigned char { nothing, character, wide, second_half };
+  Holds holds = Holds::nothing;
+  unsigned short colour = 0;  // an index into WindowLayout::colours
+  std::string glyph;
+};
+
+// The line the user is editing: the text typed so far and the place of the cursor in it.
+struct EditedLine {
+  std::wstring_view text;
+  std::size_t cursor = 0;
+};
+
+// Where everything written since the last clear stands in a window of a given size, as a terminal
+// that is given that text after a clear in that window places it: rows wrapped at the window's
+// width, tabs, the line feeds held back at its last row, wide characters, and the edited line
+// after it, drawn as the line editor shows it (a control as ^X, a tab as blanks).
+struct WindowLayout {
+  Window window;
+  std::vector<std::string> colours;     // the controls the cells name; the first is the clear's
+  std::vector<std::vector<Cell>> rows;  // each as far as its last written cell
+  int top = 0;       // the row at the window's top: the window shows the last rows that fit
+  int lowest = 0;    // the lowest row reached: the window's last row, or one above it
+  int line_row = 0;  // the row that the edited line, with the row its prompt begins, starts on
+  Place cursor;      // where the cursor stands: in the edited line, or after the text
+  Place line_end;    // where the edited line ends, or the text where none is edited
+  int held = 0;      // the line feeds at the text's end held back at the window's last row
+
+  const std::vector<Cell>& row(int r) const;
+  // A cursor after the window's last column stands at the start of the next row.
+  static Place shown(Place place, int columns);
+};
+
+// Lays `text` and the edited `line`, if any, out in `window`. The window's top row is at least
+// `top`, where the terminal has already scrolled that far.
+WindowLayout lay_out(const WindowText& text, Window window, const EditedLine* line = nullptr,
+                     int top = 0);
+
+}  // namespace console

@@ -1,0 +1,151 @@
+// Where the text of a window stands when it is drawn again at some size: what a terminal given
+// that text after a clear at that size shows.
+#include "console/window_layout.hpp"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <string>
+#include <vector>
+
+namespace {
+
+using console::EditedLine;
+using console::lay_out;
+using console::Place;
+using console::Window;
+using console::WindowLayout;
+using console::WindowText;
+
+class WindowLayoutTest : public testing::Test {
+ protected:
+  void SetUp() override { std::setlocale(LC_CTYPE, "C.UTF-8"); }
+  void TearDown() override { std::setlocale(LC_CTYPE, "C"); }
+};
+
+// The rows of the window as text, a cell that holds nothing as a blank, without the blanks at
+// their ends.
+std::vector<std::string> shown(const WindowLayout& l) {
+  std::vector<std::string> rows;
+  for (int r = l.top; r < l.top + l.window.rows; ++r) {
+    std::string text;
+    for (const console::Cell& cell : l.row(r)) {
+      if (cell.holds == console::Cell::Holds::second_half) continue;
+      text += cell.holds == console::Cell::Holds::nothing ? " " : cell.glyph;
+    }
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    rows.push_back(text);
+  }
+  return rows;
+}
+
+WindowText text_of(const std::string& written, Window clear = {}) {
+  WindowText text;
+  text.clear("<fill>", clear);
+  text.text(written);
+  return text;
+}
+
+TEST_F(WindowLayoutTest, TheEditedLineWrapsAtTheWidthWithTheCursorAtItsCharacter) {
+  const WindowText text = text_of("Menu\n\nPodaj: ");
+  const std::wstring typed = L"1234567890123";
+  const EditedLine line{typed, 10};  // before the second 1
+  const WindowLayout l = lay_out(text, {4, 10}, &line);
+  EXPECT_EQ(shown(l), (std::vector<std::string>{"Menu", "", "Podaj: 123", "4567890123"}));
+  EXPECT_EQ(l.line_row, 2);
+  EXPECT_EQ(l.cursor, (Place{3, 7}));
+  // Narrower, the window shows the last rows that fit, and the cursor stays on its character.
+  const WindowLayout narrow = lay_out(text, {4, 6}, &line);
+  EXPECT_EQ(shown(narrow), (std::vector<std::string>{"Podaj:", " 12345", "678901", "23"}));
+  EXPECT_EQ(narrow.top, 2);
+  EXPECT_EQ(narrow.cursor, (Place{4, 5}));
+}
+
+TEST_F(WindowLayoutTest, HowCharactersTakeTheirCells) {
+  struct {
+    const char* what;
+    std::string written;
+    std::wstring typed;
+    int columns;
+    std::vector<std::string> rows;
+    Place end;
+  } const cases[] = {
+      {"a tab moves to the next stop", "\tX", L"", 20, {"        X"}, {0, 9}},
+      {"a tab at the last stop stays in the last column",
+       "123456789\tX",
+       L"",
+       10,
+       {"123456789X"},
+       {0, 10}},
+      {"a typed tab is blanks to the next stop", "ab", L"\tc", 20, {"ab      c"}, {0, 9}},
+      {"a typed control shows as ^X", "", L"1\x01", 20, {"1^A"}, {0, 3}},
+      {"a wide character that does not fit goes to the next row",
+       "",
+       L"ab\u754c",
+       3,
+       {"ab", "\xe7\x95\x8c"},
+       {1, 2}},
+      {"a combining mark joins its letter", "", L"e\u0301x", 20, {"e\xcc\x81x"}, {0, 2}},
+      {"a line that fills its row leaves the cursor after it", "", L"12345", 5, {"12345"}, {0, 5}},
+      {"a line ended with Enter where it filled its row", "", L"", 5, {"12345", "", "z"}, {2, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WindowText text = text_of(c.written);
+    if (c.rows.size() == 3) {
+      text.typed("12345\n");
+      text.text("z");
+    }
+    const EditedLine line{c.typed, c.typed.size()};
+    const WindowLayout l = lay_out(text, {3, c.columns}, &line);
+    std::vector<std::string> rows = shown(l);
+    rows.resize(c.rows.size());
+    EXPECT_EQ(rows, c.rows);
+    EXPECT_EQ(l.line_end, c.end);
+  }
+}
+
+// As the program writes them to a window whose size it knows after a clear: a line feed that
+// would only move the cursor below the window's last row waits, unless text follows.
+TEST_F(WindowLayoutTest, LineFeedsAtTheEndWaitAtTheLastRowUntilALineIsTyped) {
+  const WindowLayout held = lay_out(text_of("a\nb\n\n\n", {3, 10}), {3, 10});
+  EXPECT_EQ(shown(held), (std::vector<std::string>{"a", "b", ""}));
+  EXPECT_EQ(held.held, 2);
+  EXPECT_EQ(held.cursor, (Place{2, 0}));
+  // At a taller window fewer wait; more text lets them go; a window of unknown size holds none.
+  EXPECT_EQ(lay_out(text_of("a\nb\n\n\n", {3, 10}), {4, 10}).held, 1);
+  EXPECT_EQ(lay_out(text_of("a\nb\n\n\nc", {3, 10}), {3, 10}).top, 2);
+  EXPECT_EQ(lay_out(text_of("a\nb\n\n\n"), {3, 10}).top, 2);
+  WindowText typed = text_of("a\nb\n", {3, 10});
+  typed.typed("1\n");
+  typed.text("\n\n");
+  EXPECT_EQ(lay_out(typed, {3, 10}).held, 0);
+}
+
+TEST_F(WindowLayoutTest, ColoursAreKeptForTheirCells) {
+  WindowText text = text_of("a");
+  text.colour("<red>");
+  text.text("b");
+  text.colour("<blue>");
+  const std::wstring typed = L"c";
+  const EditedLine line{typed, 1};
+  const WindowLayout l = lay_out(text, {2, 10}, &line);
+  ASSERT_EQ(l.row(0).size(), 3u);
+  EXPECT_EQ(l.colours[l.row(0)[0].colour], "<fill>");
+  EXPECT_EQ(l.colours[l.row(0)[1].colour], "<red>");
+  EXPECT_EQ(l.colours[l.row(0)[2].colour], "<blue>");  // typed in the colour in force
+}
+
+// A line taller than the window shows its last rows, or those around the cursor where it stands
+// higher up; the window's top is never above where the terminal has scrolled already.
+TEST_F(WindowLayoutTest, ALineTallerThanTheWindowShowsTheCursorsRows) {
+  const std::wstring typed(30, L'7');
+  const EditedLine at_end{typed, 30};
+  const EditedLine at_start{typed, 0};
+  EXPECT_EQ(lay_out(text_of("P: "), {3, 5}, &at_end).top, 4);
+  EXPECT_EQ(lay_out(text_of("P: "), {3, 5}, &at_start).top, 0);
+  EXPECT_EQ(lay_out(text_of("P: "), {3, 5}, &at_start, 2).top, 0);
+  EXPECT_EQ(lay_out(text_of("x\nP: "), {3, 5}, nullptr, 2).top, 1);
+}
+
+}  // namespace
