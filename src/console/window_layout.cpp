@@ -232,7 +232,8 @@ WindowLayout lay_out(const WindowText& text, Window window, const EditedLine* li
   }
   layout.line_end = writer.at();
   writer.reach(WindowLayout::shown(layout.cursor, layout.window.columns));
-  writer.reach(layout.line_end);
+  // The line was typed up to its end, where the cursor stood on a row of its own after a full row.
+  writer.reach(WindowLayout::shown(layout.line_end, layout.window.columns));
   // The cursor stays in view: a line taller than the window shows the rows around it.
   layout.top = std::min(std::max(writer.top(), top),
                         WindowLayout::shown(layout.cursor, layout.window.columns).row);

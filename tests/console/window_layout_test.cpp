@@ -48,15 +48,15 @@ WindowText text_of(const std::string& written, Window clear = {}) {
 
 TEST_F(WindowLayoutTest, TheEditedLineWrapsAtTheWidthWithTheCursorAtItsCharacter) {
   const WindowText text = text_of("Menu\n\nPodaj: ");
-  const std::wstring typed = L"1234567890123";
+  const std::wstring typed = L"123456789012";
   const EditedLine line{typed, 10};  // before the second 1
   const WindowLayout l = lay_out(text, {4, 10}, &line);
-  EXPECT_EQ(shown(l), (std::vector<std::string>{"Menu", "", "Podaj: 123", "4567890123"}));
+  EXPECT_EQ(shown(l), (std::vector<std::string>{"Menu", "", "Podaj: 123", "456789012"}));
   EXPECT_EQ(l.line_row, 2);
   EXPECT_EQ(l.cursor, (Place{3, 7}));
   // Narrower, the window shows the last rows that fit, and the cursor stays on its character.
   const WindowLayout narrow = lay_out(text, {4, 6}, &line);
-  EXPECT_EQ(shown(narrow), (std::vector<std::string>{"Podaj:", " 12345", "678901", "23"}));
+  EXPECT_EQ(shown(narrow), (std::vector<std::string>{"Podaj:", " 12345", "678901", "2"}));
   EXPECT_EQ(narrow.top, 2);
   EXPECT_EQ(narrow.cursor, (Place{4, 5}));
 }

@@ -379,78 +379,26 @@ TEST(LineEditing, ASecondCtrlZAtTheSameEntryGivesTheTerminalBackToo) {
   EXPECT_TRUE(t.wait_for("Suma wynosi 5.000000"));
 }
 
-TEST(LineEditing, AResizeKeepsTheLineAndShowsItAgain) {
+// The window drawn again at each size, with the line whole and the dialogue above it; nothing is
+// asked of the terminal, so nothing waits for an answer.
+TEST(LineEditing, AResizeDrawsTheWindowAgainWithTheLine) {
   TerminalSession t;
   start_addition(t);
   t.type("1234");
   ASSERT_TRUE(t.wait_for_row(1, "Podaj pierwszy skladnik: 1234"));
-  // A key typed before the terminal has told where its cursor went comes after the redraw.
-  t.hold_answers(true);
-  const std::size_t drawn = t.raw().size();
   t.resize(30, 20);
-  ASSERT_TRUE(t.wait_until([&] { return t.raw().find("\x1b[6n", drawn) != std::string::npos; }));
-  t.type("5");
-  t.hold_answers(false);
-  ASSERT_TRUE(t.wait_for_row(2, "nik: 12345")) << t.screen();
+  ASSERT_TRUE(t.wait_for_row(2, "nik: 1234")) << t.screen();
   EXPECT_EQ(t.row(1), "Podaj pierwszy sklad");
-  // No answer in time: the line is drawn again all the same, and the late answer reaches nothing.
-  t.hold_answers(true);
+  t.type("5");
+  ASSERT_TRUE(t.wait_for_row(2, "nik: 12345")) << t.screen();
   t.resize(30, 80);
   ASSERT_TRUE(t.wait_for_row(1, "Podaj pierwszy skladnik: 12345"));
-  EXPECT_TRUE(t.wait_until([&] { return t.row(2).empty(); }));
-  t.hold_answers(false);
+  EXPECT_TRUE(t.row(2).empty());
+  EXPECT_EQ(t.cursor_column(), 30);
   t.type("\n0\n");
   EXPECT_TRUE(t.wait_for("Suma wynosi 12345.000000"));
-}
-
-TEST(LineEditing, KeysTypedWhileASilentTerminalIsAskedWhereTheLineStartsAreTaken) {
-  TerminalSession t;
-  t.hold_answers(true);  // a terminal that never tells where its cursor stands
-  ASSERT_TRUE(t.wait_until([&] { return t.raw().find("\x1b[6n") != std::string::npos; }));
-  t.type("1\n");  // while the program still waits for the answer
-  ASSERT_TRUE(t.wait_for_row(1, "Podaj pierwszy skladnik:"))
-      << "a line typed while the terminal was asked waits for a further key\n"
-      << t.screen();
-  t.type("2\n3\n");
-  EXPECT_TRUE(t.wait_for("Suma wynosi 5.000000")) << t.screen();
-}
-
-std::size_t questions_asked(const TerminalSession& t) {
-  std::size_t n = 0;
-  for (std::size_t at = t.raw().find("\x1b[6n"); at != std::string::npos;
-       at = t.raw().find("\x1b[6n", at + 1)) {
-    ++n;
-  }
-  return n;
-}
-
-// Each entry waits for its prompt to show before its keys, so that each could ask.
-TEST(LineEditing, ATerminalThatNeverAnswersIsAskedOnce) {
-  TerminalSession t;
-  t.hold_answers(true);
-  ASSERT_TRUE(t.wait_until([&] { return questions_asked(t) == 1; }));
-  t.type("1\n");
-  ASSERT_TRUE(t.wait_for_row(1, "Podaj pierwszy skladnik:"));
-  t.type("2\n");
-  ASSERT_TRUE(t.wait_for_row(4, "Podaj drugi skladnik:"));
-  t.type("3\n");
-  ASSERT_TRUE(t.wait_for("Suma wynosi 5.000000"));
-  EXPECT_EQ(questions_asked(t), 1U)
-      << "a terminal that never answered where its cursor stands was asked again at later entries";
-}
-
-// A resize while the program waits for the answer interrupts the wait; the answer still counts.
-TEST(LineEditing, AResizeDuringTheWaitForTheAnswerLeavesTheQuestionsGoingOn) {
-  TerminalSession t;
-  t.hold_answers(true);
-  ASSERT_TRUE(t.wait_until([&] { return questions_asked(t) == 1; }));
-  t.resize(29, 80);
-  ASSERT_TRUE(t.wait_for_process([&] { return !signal_pending(t.pid(), SIGWINCH); }));
-  t.hold_answers(false);
-  t.type("1\n");
-  // The question leaves with the prompt.
-  EXPECT_TRUE(t.wait_until([&] { return t.raw().find("skladnik: \x1b[6n") != std::string::npos; }))
-      << "after a resize during the wait for the terminal's answer, the next entry asked nothing";
+  EXPECT_EQ(t.raw().find("\x1b[6n"), std::string::npos)
+      << "the terminal was asked where its cursor is";
 }
 
 TEST(LineEditing, APolishLetterAtTheExitQuestion) {

@@ -1,33 +1,32 @@
-// A table of resizes while a line is edited, each run in a terminal that cuts its rows (libvterm),
-// one that wraps its lines again and keeps the cursor's row (tmux) and one that wraps the lines
-// above the cursor's line again and cuts that one or wraps it too (xterm.js). After each resize
-// the line shows once and whole with the cursor where it was in the text, and once the window is
-// back at its size, every row above the line and the scrollback are as they were.
+// A table of resizes while the program waits at an entry, each run in a terminal that cuts its
+// rows (libvterm), in ones that wrap their lines again (tmux, and xterm.js with either setting for
+// the cursor's line) and in one that erases in its own colours (GNU screen). Once the window is
+// still, it shows what a fresh run started at the final size shows after the same keys: every
+// row's text and colours, and the cursor's place.
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <algorithm>
+#include <chrono>
 #include <ostream>
-#include <sstream>
 #include <string>
-#include <string_view>
-#include <utility>
 #include <vector>
 
+#include "gnu_screen.hpp"
+#include "process_checks.hpp"
 #include "terminal_session.hpp"
 #include "tmux_session.hpp"
 #include "xterm_session.hpp"
 
 namespace {
 
+using namespace std::chrono_literals;
+
 // 100 digits, a number the addition takes.
 const std::string d100 =
     "1234567890123456789012345678901234567890123456789012345678901234567890123456789012345678901234"
     "567890";
 
-enum class Emulator { cuts, tmux, xterm, xterm_reflowing_cursor_line };
-constexpr Emulator all[] = {Emulator::cuts, Emulator::tmux, Emulator::xterm,
-                            Emulator::xterm_reflowing_cursor_line};
+enum class Emulator { libvterm, tmux, xterm, xterm_reflowing_cursor_line, gnu_screen };
 
 struct Step {
   std::string keys;
@@ -38,225 +37,128 @@ struct Size {
   int rows;
   int columns;
   bool then_at_once = false;  // the next size follows at once, as in a drag
-  bool signal_alone = false;  // not a new size: a SIGWINCH alone, the size as it was
 };
 
 struct Case {
   const char* name;
   Size window;
-  std::vector<Step> before;  // the dialogue up to the edited line
-  std::string prompt;        // the edited line's
-  std::string text;          // typed at it
-  int back;                  // then the cursor goes that many places left
-  std::vector<Size> sizes;   // the window's sizes in turn; the last is the first again
+  std::vector<Step> before;           // the dialogue up to the edited line
+  std::string prompt;                 // the edited line's
+  std::string text;                   // typed at it
+  int back;                           // then the cursor goes that many places left
+  std::vector<Size> sizes;            // the window's sizes in turn
+  bool stop = false;                  // then Ctrl-Z, and the program is continued
+  std::chrono::milliseconds link{0};  // the delay each way of a link to tmux
 };
 
 const Step addition = {"1\n", "skladnik:"};
+const std::vector<Step> result_menus_entry = {addition,
+                                              {"5\n", "drugi skladnik:"},
+                                              {"7\n", "ENTER"},
+                                              {"\n", "0. Zakoncz"},
+                                              {"1\n", "dodac:"}};
+const std::vector<Step> second_entry = {addition, {d100 + "\n", "drugi skladnik:"}};
+
 const Case cases[] = {
-    {"EvenSplit120To40",
-     {15, 120},
-     {addition},
-     "Podaj pierwszy skladnik: ",
-     d100,
+    {"ResultMenusEntry70To80To60To80",
+     {24, 80},
+     result_menus_entry,
+     "Podaj liczbe, ktora chcesz dodac: ",
+     d100.substr(0, 60),
      0,
-     {{15, 40}, {15, 120}}},
-    {"CursorInTheFourthRowAt30",
+     {{24, 70}, {24, 80}, {24, 60}, {24, 80}}},
+    {"DragFrom30To80",
+     {24, 80},
+     result_menus_entry,
+     "Podaj liczbe, ktora chcesz dodac: ",
+     d100.substr(0, 30),
+     0,
+     {{24, 30, true}, {24, 42, true}, {24, 55, true}, {24, 67, true}, {24, 80}}},
+    {"FirstEntryTenPlacesBack30AndBack",
      {24, 80},
      {addition},
      "Podaj pierwszy skladnik: ",
-     d100 + d100 + d100.substr(0, 50),
+     d100,
      10,
      {{24, 30}, {24, 80}}},
-    {"EvenSplit120To60AtTheSecondPrompt",
-     {15, 120},
-     {addition, {d100 + "\n", "drugi skladnik:"}},
-     "Podaj drugi skladnik: ",
-     d100,
-     0,
-     {{15, 60}, {15, 120}}},
-    {"EvenSplit80To40",
+    {"EndingNarrower",
      {24, 80},
-     {addition},
-     "Podaj pierwszy skladnik: ",
+     second_entry,
+     "Podaj drugi skladnik: ",
      d100.substr(0, 70),
      0,
-     {{24, 40}, {24, 80}}},
-    {"FortyDigitsTenPlacesBack",
-     {24, 80},
-     {addition, {d100.substr(0, 40) + "\n", "drugi skladnik:"}},
-     "Podaj drugi skladnik: ",
-     d100.substr(0, 40),
-     10,
-     {{24, 30}, {24, 80}}},
-    {"TallWindowAtTheResultMenusEntry",
-     {30, 80},
-     {addition,
-      {"12.5\n", "drugi skladnik:"},
-      {"30\n", "ENTER"},
-      {"\n", "0. Zakoncz"},
-      {"1\n", "dodac:"}},
-     "Podaj liczbe, ktora chcesz dodac: ",
-     "12",
-     0,
-     {{30, 30}, {30, 80}}},
-    {"TallWindowHundredDigitsTwice",
-     {40, 100},
-     {addition, {d100 + "\n", "drugi skladnik:"}},
+     {{24, 40}, {24, 80}, {24, 50}}},
+    {"HeightWithWidth",
+     {30, 100},
+     second_entry,
      "Podaj drugi skladnik: ",
      d100,
-     0,
-     {{40, 30}, {40, 100}}},
-    {"EightyAtTheMainMenusEntryOnTheLastRowTo50",
-     {24, 80},
-     {},
-     "",
-     d100.substr(0, 80),
-     0,
-     {{24, 50}, {24, 80}}},
-    {"EightyAtTheMainMenusEntryOnTheLastRowThreeBackTo60",
-     {24, 80},
-     {},
-     "",
-     d100.substr(0, 80),
-     3,
-     {{24, 60}, {24, 80}}},
+     5,
+     {{20, 60}, {12, 40}}},
+    {"EvenSplit120To60", {15, 120}, second_entry, "Podaj drugi skladnik: ", d100, 0, {{15, 60}}},
     {"WindowShorterThanTheLine",
      {15, 120},
-     {addition, {d100 + "\n", "drugi skladnik:"}},
+     second_entry,
      "Podaj drugi skladnik: ",
      d100,
      0,
      {{4, 30}, {15, 120}}},
-    {"EnterInsideTheFirstLineThenWider",
-     {24, 40},
-     {addition, {d100 + "\x1b[H\n", "drugi skladnik:"}},
-     "Podaj drugi skladnik: ",
-     "7",
+    {"MainMenusEntryOnTheLastRow", {24, 80}, {}, "", d100.substr(0, 80), 3, {{24, 60}, {24, 80}}},
+    {"StopAfterAResize",
+     {24, 80},
+     {addition},
+     "Podaj pierwszy skladnik: ",
+     d100,
      0,
-     {{24, 120}, {24, 40}}},
+     {{24, 50}},
+     true},
+    {"OverALinkOf150Ms",
+     {24, 80},
+     result_menus_entry,
+     "Podaj liczbe, ktora chcesz dodac: ",
+     d100.substr(0, 60),
+     0,
+     {{24, 30, true}, {20, 40}, {24, 80}},
+     false,
+     150ms},
 };
 
 void PrintTo(const Case& c, std::ostream* out) {
   *out << c.name;
 }
 
-std::vector<std::string> rows_of(const std::string& screen) {
-  std::vector<std::string> rows;
-  std::istringstream lines(screen);
-  for (std::string row; std::getline(lines, row);) rows.push_back(row);
-  return rows;
-}
-
-std::vector<std::string> without_blank_end(std::vector<std::string> lines) {
-  while (!lines.empty() && lines.back().empty()) lines.pop_back();
-  return lines;
-}
-
-// What a terminal that cuts its rows keeps of `row` once it has been `columns` wide.
-std::string cut(const std::string& row, std::size_t columns) {
-  std::string kept = row.substr(0, std::min(row.size(), columns));
-  while (!kept.empty() && kept.back() == ' ') kept.pop_back();
-  return kept;
-}
-
-// The line and the cursor in it, on the window's rows: the line from the row `start` (which may
-// be above the window), nothing below it. Where the line starts, or "" when it does not show so.
-template <class Terminal>
-std::string line_fault(const Terminal& t, const Case& c, int columns, int& start) {
-  const std::string line = c.prompt + c.text;
-  const std::size_t cursor = line.size() - static_cast<std::size_t>(c.back);
-  const std::vector<std::string> rows = rows_of(t.screen());
-  const int cursor_row = t.cursor_row();
-  if (t.cursor_column() != static_cast<int>(cursor % columns)) return "the cursor's column";
-  start = cursor_row - static_cast<int>(cursor / columns);
-  const std::size_t row_count = line.size() / columns + 1;
-  for (int r = std::max(start, 0); r < static_cast<int>(rows.size()); ++r) {
-    const std::size_t k = static_cast<std::size_t>(r - start);
-    const std::string expected = k < row_count ? line.substr(std::min(k * columns, line.size()),
-                                                             static_cast<std::size_t>(columns))
-                                               : "";
-    if (rows[r] != expected) return "row " + std::to_string(r);
-  }
-  return "";
-}
-
-// The rows above the line, in a terminal that cuts its rows: those before the first resize, cut
-// to the narrowest width so far, moved up only as far as the line needed the rows below. This one
-// keeps no scrollback: rows that a lower window moved above its top are gone, and the line may
-// start higher.
-std::string rows_above_fault(const support::TerminalSession& t, const Case& c,
-                             const std::vector<std::string>& before, int before_start, int start,
-                             std::size_t narrowest, int, bool) {
-  const int rows_needed = static_cast<int>((c.prompt + c.text).size() / t.columns()) + 1;
-  const int expected_start = std::min(before_start, t.rows() - rows_needed);
-  const bool lowered = std::any_of(c.sizes.begin(), c.sizes.end(),
-                                   [&](const Size& size) { return size.rows < c.window.rows; });
-  if (start != expected_start && !(lowered && start < expected_start)) {
-    return "the line starts at row " + std::to_string(start);
-  }
-  const std::vector<std::string> rows = rows_of(t.screen());
-  for (int r = 0; r < start; ++r) {
-    if (rows[r] != cut(before[r + before_start - start], narrowest)) {
-      return "row " + std::to_string(r) + " above the line";
+// What a person sees: the rows, the colours of every cell where the terminal tells them, and the
+// cursor's place.
+std::string seen(const support::TerminalSession& t) {
+  std::string colours;
+  for (int r = 0; r < t.rows(); ++r) {
+    for (int c = 0; c < t.columns(); ++c) {
+      const support::Cell cell = t.cell(r, c);
+      colours += static_cast<char>('A' + cell.fg + 1);
+      colours += static_cast<char>('a' + cell.bg + 1);
     }
+    colours += '\n';
   }
-  return "";
+  return t.screen() + colours + std::to_string(t.cursor_row()) + "," +
+         std::to_string(t.cursor_column());
 }
 
-// The lines above and the scrollback, in a terminal that wraps them again: as they were, once the
-// window is back at its width. Before that, a head of the line that the terminal moved above the
-// window is out of any redraw's reach, but the line's first row is still there, above the window
-// where the line is taller.
+// tmux tells colours only as escape sequences, which differ for blanks that look the same (one
+// erased, one never written): its rows are compared as text, the colours in the other terminals.
+std::string seen(const support::TmuxSession& t) {
+  return t.screen() + std::to_string(t.cursor_row()) + "," + std::to_string(t.cursor_column());
+}
+
+std::string seen(const support::XtermSession& t) {
+  return t.screen() + std::to_string(t.cursor_row()) + "," + std::to_string(t.cursor_column());
+}
+
+// Types the case's keys up to the edited line and waits until the line shows with the cursor at
+// its place.
 template <class Terminal>
-std::string rows_above_fault(const Terminal& t, const Case& c,
-                             const std::vector<std::string>& before, int, int, std::size_t,
-                             int columns, bool back) {
-  if (!back) {
-    const std::string first_row = (c.prompt + c.text).substr(0, static_cast<std::size_t>(columns));
-    const std::vector<std::string> lines = t.lines();
-    const bool kept = std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
-      return line.starts_with(first_row);
-    });
-    return kept ? "" : "the line's first row is nowhere";
-  }
-  const std::vector<std::string> lines = without_blank_end(t.lines());
-  if (lines == before) return "";
-  std::string shown = "the lines, with the scrollback:\n";
-  for (const std::string& line : lines) shown += line + "\n";
-  return shown;
-}
-
-// Whether `screen` shows the window's rows as `before` did, or moved down: where a redraw took away
-// a copy of the line's head that the terminal had moved into its scrollback, the terminal brings
-// rows of its scrollback back into the window, above rows that were blank. (The lines and the
-// scrollback are judged on their own.)
-bool shown_lower(const std::string& screen, const std::string& before) {
-  const std::vector<std::string> now = rows_of(screen);
-  const std::vector<std::string> then = rows_of(before);
-  if (now.size() != then.size()) return false;
-  for (std::size_t down = 0; down < now.size(); ++down) {
-    if (!std::equal(then.begin(), then.end() - static_cast<std::ptrdiff_t>(down),
-                    now.begin() + static_cast<std::ptrdiff_t>(down))) {
-      continue;
-    }
-    return std::all_of(then.end() - static_cast<std::ptrdiff_t>(down), then.end(),
-                       [](const std::string& row) { return row.empty(); });
-  }
-  return false;
-}
-
-template <class Terminal>
-std::vector<std::string> kept(const Terminal& t) {
-  if constexpr (std::is_same_v<Terminal, support::TerminalSession>) {
-    return rows_of(t.screen());
-  } else {
-    return without_blank_end(t.lines());
-  }
-}
-
-template <class Terminal>
-void edit_and_resize(Terminal& t, const Case& c) {
-  ASSERT_TRUE(t.wait_until([&] { return t.screen().find("8. Wyjscie") != std::string::npos; }));
+void reach_line(Terminal& t, const Case& c, int rows, int columns) {
+  ASSERT_TRUE(t.wait_until([&] { return t.screen().find("8. Wyjscie") != std::string::npos; }))
+      << t.screen();
   for (const Step& step : c.before) {
     const std::size_t drawn = t.raw().size();
     t.type(step.keys);
@@ -269,125 +171,103 @@ void edit_and_resize(Terminal& t, const Case& c) {
   for (int i = 0; i < c.back; ++i) keys += "\x1b[D";
   const std::size_t typed = t.raw().size();
   t.type(keys);
-  int start = 0;
+  // The line's end as the window shows it, its rows joined, and the cursor at its column.
+  const std::string line = c.prompt + c.text;
+  const std::size_t shown = static_cast<std::size_t>((rows - 2) * columns);
+  const std::string end = line.substr(line.size() > shown ? line.size() - shown : 0);
+  const int column = static_cast<int>((line.size() - c.back) % columns);
   ASSERT_TRUE(t.wait_until([&] {
-    return t.raw().size() > typed && line_fault(t, c, c.window.columns, start).empty();
+    std::string joined = t.screen();
+    std::erase(joined, '\n');
+    return t.raw().size() > typed && joined.find(end) != std::string::npos &&
+           t.cursor_column() == column;
   })) << t.screen();
-  const std::vector<std::string> before = kept(t);
-  const std::string before_screen = t.screen();
-  const int before_start = start;
-  std::size_t narrowest = static_cast<std::size_t>(c.window.columns);
-  std::size_t drawn = t.raw().size();
-  // What each redraw writes: the line's end, which a line taller than the window shows too.
-  const std::string redrawn =
-      c.text.size() >= 5 ? c.text.substr(c.text.size() - 5) : (c.prompt + c.text).substr(0, 5);
+}
+
+template <class Terminal>
+void resize_and_compare(Terminal& t, Terminal& fresh, const Case& c) {
+  reach_line(t, c, c.window.rows, c.window.columns);
   for (const Size& size : c.sizes) {
-    if (size.signal_alone) {
-      if constexpr (requires { t.signal(SIGWINCH); }) t.signal(SIGWINCH);
-    } else {
-      t.resize(size.rows, size.columns);
-    }
-    narrowest = std::min(narrowest, static_cast<std::size_t>(size.columns));
+    const std::size_t drawn = t.raw().size();
+    t.resize(size.rows, size.columns);
     if (size.then_at_once) continue;
-    std::string fault = "no redraw";
-    t.wait_until([&] {
-      // Not before the program's redraw: the terminal's own may show the line right already.
-      if (t.raw().find(redrawn, drawn) == std::string::npos) return false;
-      fault = line_fault(t, c, size.columns, start);
-      if (fault.empty())
-        fault = rows_above_fault(t, c, before, before_start, start, narrowest, size.columns,
-                                 &size == &c.sizes.back());
-      return fault.empty();
-    });
-    EXPECT_EQ(fault, "") << size.rows << "x" << size.columns << ":\n" << t.screen();
-    drawn = t.raw().size();
+    ASSERT_TRUE(t.wait_until([&] { return t.raw().size() > drawn; })) << "no redraw";
   }
-  // A terminal may show other rows of its scrollback once the height has changed and is back.
-  const bool same_height = std::all_of(
-      c.sizes.begin(), c.sizes.end(), [&](const Size& size) { return size.rows == c.window.rows; });
-  if constexpr (!std::is_same_v<Terminal, support::TerminalSession>) {
-    if (same_height) {
-      EXPECT_TRUE(shown_lower(t.screen(), before_screen)) << t.screen() << "--\n" << before_screen;
+  if constexpr (requires { t.pid(); }) {
+    if (c.stop) {
+      t.type("\x1a");
+      ASSERT_TRUE(t.wait_for_process([&] { return support::process_state(t.pid()) == 'T'; }));
+      t.signal(SIGCONT);
     }
   }
+  reach_line(fresh, c, c.sizes.back().rows, c.sizes.back().columns);
+  const std::string expected = seen(fresh);
+  EXPECT_TRUE(t.wait_until([&] { return seen(t) == expected; }))
+      << "the window after the resizes:\n"
+      << seen(t) << "\na fresh run at " << c.sizes.back().rows << "x" << c.sizes.back().columns
+      << ":\n"
+      << expected;
 }
 
 class ResizeCase : public testing::TestWithParam<std::tuple<Emulator, Case>> {};
 
-TEST_P(ResizeCase, TheLineShowsOnceAndWholeAndTheRowsAboveStay) {
+TEST_P(ResizeCase, TheWindowIsWhatAFreshRunAtTheFinalSizeShows) {
   const auto& [emulator, c] = GetParam();
+  const Size& last = c.sizes.back();
   switch (emulator) {
-    case Emulator::cuts: {
-      // libvterm as vim's terminal, which says so.
-      support::TerminalSession t({"VIM_TERMINAL=900"}, c.window.rows, c.window.columns);
-      edit_and_resize(t, c);
+    case Emulator::libvterm: {
+      support::TerminalSession t({}, c.window.rows, c.window.columns);
+      support::TerminalSession fresh({}, last.rows, last.columns);
+      resize_and_compare(t, fresh, c);
+      break;
+    }
+    case Emulator::gnu_screen: {
+      const support::GnuScreen screen("screen");
+      const support::GnuScreen fresh_screen("screen");
+      support::TerminalSession t(screen.environment(), c.window.rows, c.window.columns,
+                                 screen.command_line());
+      support::TerminalSession fresh(fresh_screen.environment(), last.rows, last.columns,
+                                     fresh_screen.command_line());
+      resize_and_compare(t, fresh, c);
       break;
     }
     case Emulator::tmux: {
-      support::TmuxSession t(c.window.rows, c.window.columns);
-      ASSERT_TRUE(t.started());
-      edit_and_resize(t, c);
+      support::TmuxSession t(c.window.rows, c.window.columns, c.link);
+      support::TmuxSession fresh(last.rows, last.columns);
+      ASSERT_TRUE(t.started() && fresh.started());
+      resize_and_compare(t, fresh, c);
       break;
     }
     case Emulator::xterm:
     case Emulator::xterm_reflowing_cursor_line: {
-      support::XtermSession t(c.window.rows, c.window.columns,
-                              emulator == Emulator::xterm_reflowing_cursor_line);
-      ASSERT_TRUE(t.started()) << "the xterm.js harness: npm ci in tests/xterm";
-      edit_and_resize(t, c);
+      const bool reflow = emulator == Emulator::xterm_reflowing_cursor_line;
+      support::XtermSession t(c.window.rows, c.window.columns, reflow);
+      support::XtermSession fresh(last.rows, last.columns, reflow);
+      ASSERT_TRUE(t.started() && fresh.started()) << "the xterm.js harness: npm ci in tests/xterm";
+      resize_and_compare(t, fresh, c);
       break;
     }
   }
 }
 
-const Case& case_named(std::string_view name) {
-  return *std::find_if(std::begin(cases), std::end(cases),
-                       [&](const Case& c) { return c.name == name; });
-}
-
-// Over a slow link the terminal's answers come late, the first after the program has stopped
-// waiting for it: the redraw is still right, and no late answer shows.
-TEST(Resize, OverASlowLinkTheLineShowsOnceAndWhole) {
-  support::XtermSession t(24, 80, false);
-  ASSERT_TRUE(t.started()) << "the xterm.js harness: npm ci in tests/xterm";
-  t.delay_answers(300);
-  edit_and_resize(t, case_named("FortyDigitsTenPlacesBack"));
-}
-
-// Resizes that follow each other at once, behind a link of 100 ms round trip: the answer to the
-// first question comes after the second resize. A drag, a width changed with the height, and a
-// SIGWINCH with no change of size that comes before the narrowing does.
-TEST(Resize, OverALinkResizesAtOnceLeaveTheLineOnceAndWhole) {
-  const std::vector<Size> at_once[] = {{{24, 31, true}, {24, 30}, {24, 80}},
-                                       {{24, 30, true}, {20, 30}, {24, 80}},
-                                       {{24, 30, true}, {24, 30, false, true}, {24, 80}}};
-  for (const std::vector<Size>& sizes : at_once) {
-    SCOPED_TRACE(testing::Message() << "resizes " << &sizes - at_once);
-    support::TmuxSession t(24, 80, std::chrono::milliseconds(50));
-    ASSERT_TRUE(t.started());
-    Case c = case_named("FortyDigitsTenPlacesBack");
-    c.back = 0;
-    c.sizes = sizes;
-    edit_and_resize(t, c);
-  }
-}
-
-TEST(Resize, OverASlowLinkToATerminalThatWrapsItsLinesAgainTheLineShowsOnceAndWhole) {
-  support::TmuxSession t(24, 80, std::chrono::milliseconds(300));
-  ASSERT_TRUE(t.started());
-  edit_and_resize(t, case_named("FortyDigitsTenPlacesBack"));
-}
-
 std::string case_name(const testing::TestParamInfo<ResizeCase::ParamType>& info) {
-  static const char* const emulators[] = {"Cuts", "Tmux", "Xterm", "XtermReflowingCursorLine"};
+  static const char* const emulators[] = {"Libvterm", "Tmux", "Xterm", "XtermReflowingCursorLine",
+                                          "GnuScreen"};
   return std::string(emulators[static_cast<int>(std::get<0>(info.param))]) +
          std::get<1>(info.param).name;
 }
 
+// The link's delay is tmux's alone; the stop is typed where the harness knows the program's
+// process.
 std::vector<std::tuple<Emulator, Case>> runs() {
   std::vector<std::tuple<Emulator, Case>> each;
   for (const Case& c : cases) {
-    for (const Emulator emulator : all) each.emplace_back(emulator, c);
+    for (const Emulator emulator : {Emulator::libvterm, Emulator::tmux, Emulator::xterm,
+                                    Emulator::xterm_reflowing_cursor_line, Emulator::gnu_screen}) {
+      if (c.link > 0ms && emulator != Emulator::tmux) continue;
+      if (c.stop && emulator != Emulator::libvterm) continue;
+      each.emplace_back(emulator, c);
+    }
   }
   return each;
 }

@@ -131,23 +131,9 @@ TerminalSession::TerminalSession(const std::vector<std::string>& environment, in
   vterm_output_set_callback(
       vt_,
       [](const char* bytes, std::size_t size, void* self) {
-        auto& session = *static_cast<TerminalSession*>(self);
-        session.answers_.append(bytes, size);
-        if (!session.answers_held_) session.send_answers();
+        if (write(static_cast<TerminalSession*>(self)->master_, bytes, size) < 0) std::abort();
       },
       this);
-}
-
-void TerminalSession::hold_answers(bool held) {
-  answers_held_ = held;
-  if (held || answers_.empty()) return;
-  answer_from_here();
-  send_answers();
-}
-
-void TerminalSession::send_answers() {
-  if (write(master_, answers_.data(), answers_.size()) < 0) std::abort();
-  answers_.clear();
 }
 
 TerminalSession::~TerminalSession() {

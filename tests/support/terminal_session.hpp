@@ -63,9 +63,6 @@ class TerminalSession {
   // the longest time that actually passed between two parts.
   std::chrono::milliseconds type_apart(std::initializer_list<std::string_view> parts,
                                        std::chrono::milliseconds apart);
-  // While held, what the terminal answers waits, as from a terminal far away or a silent one; let
-  // go, it is sent.
-  void hold_answers(bool held);
   void signal(int sig);
   // A new window size, as when the user resizes the terminal's window; the terminal tells the
   // program's process group with SIGWINCH.
@@ -98,7 +95,6 @@ class TerminalSession {
   bool read_until(const std::function<bool()>& done, double seconds);
   // Reads what is already there, so that only output after this point answers what comes next.
   void answer_from_here();
-  void send_answers();
 
   int master_ = -1;
   int slave_ = -1;
@@ -114,8 +110,6 @@ class TerminalSession {
   std::size_t answered_from_ = 0;  // the size of raw_ when the last keys went in
   std::chrono::steady_clock::time_point quiet_until_;      // nothing to read before this
   std::vector<std::pair<std::size_t, Arrival>> arrivals_;  // where each read ended, and when
-  std::string answers_;
-  bool answers_held_ = false;
 };
 
 // Answers the exit question, which the keys typed last have asked, with T and `enter`: the run's
