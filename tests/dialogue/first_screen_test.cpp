@@ -82,7 +82,7 @@ TEST(FirstScreen, AKeyTypedDuringTheTitleWaitsForTheChoiceEntry) {
 }
 
 // Ctrl-Z during the title: the shell has its modes while the program is stopped, and once it is
-// continued the title goes on and the entries read keys as ever.
+// continued the window is drawn again, the title goes on and the entries read keys as ever.
 TEST(FirstScreen, AStopDuringTheTitleGivesTheShellItsModes) {
   TerminalSession t;
   ASSERT_TRUE(t.wait_for_row(0, banner_top));
@@ -91,8 +91,14 @@ TEST(FirstScreen, AStopDuringTheTitleGivesTheShellItsModes) {
     return support::process_state(t.pid()) == 'T' &&
            support::same_modes(t.modes(), t.shell_modes());
   })) << "stopped during the title, the program left the terminal in its own modes";
+  t.shell_writes("\r\n[1]+  Stopped    liczydlak\r\n$ fg\r\nliczydlak\r\n");
   t.signal(SIGCONT);
   ASSERT_TRUE(t.wait_for("8. Wyjscie")) << t.screen();
+  // The window is what it would be with no stop: the shell's lines are gone, the title whole.
+  TerminalSession fresh;
+  ASSERT_TRUE(fresh.wait_for("8. Wyjscie"));
+  EXPECT_EQ(t.screen(), fresh.screen());
+  EXPECT_EQ(t.cursor_row(), fresh.cursor_row());
   t.type("8");
   EXPECT_TRUE(t.wait_for_row(24, "8")) << t.screen();
   t.type("\r");

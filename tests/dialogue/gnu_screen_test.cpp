@@ -50,4 +50,19 @@ TEST(GnuScreen, AClearLeavesEveryCellInTheFillColour) {
   }
 }
 
+// GNU screen erases in its own colours: the line's own erases, as Backspace and Ctrl-K make them,
+// leave the window grey too.
+TEST(GnuScreen, ErasesInTheLineKeepTheFillColour) {
+  const GnuScreen screen("screen");
+  TerminalSession t(screen.environment(), 30, 80, screen.command_line());
+  ASSERT_TRUE(t.wait_for("8. Wyjscie")) << t.screen();
+  t.type("1\n");
+  ASSERT_TRUE(t.wait_for_row(1, "Podaj pierwszy skladnik:")) << t.screen();
+  t.type("12345\x7f\x7f\x1b[D\x0b");
+  ASSERT_TRUE(t.wait_until([&] { return t.row(1) == "Podaj pierwszy skladnik: 12"; }))
+      << t.screen();
+  EXPECT_TRUE(t.wait_until([&] { return cell_not_grey(t).empty(); }))
+      << "the terminal's own background at " << cell_not_grey(t);
+}
+
 }  // namespace

@@ -401,6 +401,32 @@ TEST(LineEditing, AResizeDrawsTheWindowAgainWithTheLine) {
       << "the terminal was asked where its cursor is";
 }
 
+// A line taller than the window shows the rows around the cursor, which stands on the digit it
+// is before, also after Left across a row's start and Home.
+TEST(LineEditing, InALineTallerThanTheWindowTheCursorStandsOnItsCharacter) {
+  TerminalSession t({}, 8, 30);
+  start_addition(t);
+  std::string digits;
+  for (int i = 0; i < 300; ++i) digits += static_cast<char>('0' + i * 7 % 10);
+  t.type(digits);
+  ASSERT_TRUE(t.wait_for_row(6, digits.substr(digits.size() - 5)));
+  for (const int back : {30, 60, 300}) {
+    SCOPED_TRACE(back);
+    std::string keys;
+    for (int i = 0; i < 30; ++i) keys += left;
+    if (back == 300) keys = "\x1b[H";
+    t.type(keys);
+    const std::string under(1, digits[digits.size() - back]);
+    EXPECT_TRUE(t.wait_until([&] {
+      return t.cell(t.cursor_row(), t.cursor_column()).text == under &&
+             (back < 300 || (t.cursor_row() == 0 && t.cursor_column() == 25));
+    })) << t.screen()
+        << t.cursor_row() << "," << t.cursor_column();
+  }
+  t.type("\n0\n");
+  EXPECT_TRUE(t.wait_for("nacisnij ENTER")) << t.screen();
+}
+
 TEST(LineEditing, APolishLetterAtTheExitQuestion) {
   TerminalSession t({"LC_ALL=C"});  // a locale that knows no such letter
   ASSERT_TRUE(t.wait_for("8. Wyjscie"));

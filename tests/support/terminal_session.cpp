@@ -244,6 +244,10 @@ void TerminalSession::signal(int sig) {
   kill(pid_, sig);
 }
 
+void TerminalSession::shell_writes(std::string_view text) {
+  if (write(slave_, text.data(), text.size()) < 0) std::abort();
+}
+
 void TerminalSession::resize(int rows, int columns) {
   answer_from_here();
   rows_ = rows;

@@ -64,6 +64,8 @@ class TerminalSession {
   std::chrono::milliseconds type_apart(std::initializer_list<std::string_view> parts,
                                        std::chrono::milliseconds apart);
   void signal(int sig);
+  // Text that the shell writes on the terminal while it has it (the program stopped, say).
+  void shell_writes(std::string_view text);
   // A new window size, as when the user resizes the terminal's window; the terminal tells the
   // program's process group with SIGWINCH.
   void resize(int rows, int columns);
