@@ -68,7 +68,7 @@ const Case cases[] = {
      0,
      {{24, 70}, {24, 80}, {24, 60}, {24, 80}}},
     {"DragFrom30To80",
-     {24, 80},
+     {24, 100},
      result_menus_entry,
      "Podaj liczbe, ktora chcesz dodac: ",
      d100.substr(0, 30),
