@@ -16,6 +16,7 @@
 #include <string_view>
 #include <utility>
 
+#include "console/decoded_text.hpp"
 #include "console/line_source.hpp"
 #include "console/posix_keys.hpp"
 #include "console/posix_line_drawing.hpp"
@@ -271,21 +272,9 @@ bool LineEditor::take_key(const std::string& key) {
     keys_.push_back(code_of(what));
     return true;
   }
-  std::mbstate_t state{};
-  for (std::size_t i = 0; i < key.size();) {
-    wchar_t c = 0;
-    std::size_t n = std::mbrtowc(&c, key.data() + i, key.size() - i, &state);
-    if (n == 0) {
-      n = 1;
-    } else if (n == static_cast<std::size_t>(-1) || n == static_cast<std::size_t>(-2)) {
-      c = L'\uFFFD';  // not a character: it must not vanish from the line
-      n = 1;
-      state = {};
-    } else if (c >= first_code && c <= last_code) {
-      c = L'\uFFFD';  // typed as text, it must not act as the key it stands for
-    }
-    keys_.push_back(c);
-    i += n;
+  for (const wchar_t c : decoded(key)) {
+    // Typed as text, a character that stands for a key must not act as that key.
+    keys_.push_back(c >= first_code && c <= last_code ? L'\uFFFD' : c);
   }
   return true;
 }

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cwchar>
 
+#include "console/decoded_text.hpp"
 #include "console/posix_keys.hpp"
 
 namespace console {
@@ -174,25 +175,6 @@ HeldFrom held_line_feeds(const WindowText& text) {
   return {parts.size() - 1, last == std::string::npos ? 0 : last + 1};
 }
 
-std::wstring wide(std::string_view bytes) {
-  std::wstring line;
-  std::mbstate_t state{};
-  for (std::size_t i = 0; i < bytes.size();) {
-    wchar_t c = 0;
-    std::size_t n = std::mbrtowc(&c, bytes.data() + i, bytes.size() - i, &state);
-    if (n == 0) {
-      n = 1;
-    } else if (n > bytes.size() - i) {
-      c = L'\uFFFD';
-      n = 1;
-      state = {};
-    }
-    line.push_back(c);
-    i += n;
-  }
-  return line;
-}
-
 }  // namespace
 
 const std::vector<Cell>& WindowLayout::row(int r) const {
@@ -220,7 +202,7 @@ WindowLayout lay_out(const WindowText& text, Window window, const EditedLine* li
         writer.program_text(parts[p].bytes, p == held.part ? held.offset : std::string::npos);
         break;
       case WindowText::Kind::typed:
-        writer.entered(wide(parts[p].bytes));
+        writer.entered(decoded(parts[p].bytes));
         break;
     }
   }
