@@ -1,12 +1,13 @@
 # libFuzzer targets: the three readers checked against the C library's conversions, the whole
-# dialogue on arbitrary input, and what comes from outside besides: the keys the terminal sends
-# and the command line. Built by the fuzz preset, which
+# dialogue on arbitrary input, the layout of the window's text at any size, and what comes from
+# outside besides: the keys the terminal sends and the command line. Built by the fuzz preset, which
 # instruments every library with -fsanitize=fuzzer-no-link,address,undefined; only the targets
 # link libFuzzer itself.
 option(LICZYDLAK_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
 
 if(LICZYDLAK_FUZZ)
-  foreach(target read_number read_whole_number read_word dialogue read_key command_line)
+  foreach(target read_number read_whole_number read_word dialogue read_key window_layout
+                 command_line)
     add_executable(fuzz_${target} fuzz/${target}_fuzz.cpp)
     target_include_directories(fuzz_${target} PRIVATE fuzz)
     target_link_libraries(fuzz_${target} PRIVATE liczydlak_dialogue)

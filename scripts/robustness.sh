@@ -36,7 +36,7 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 # The key reader knows the keys of the entry that TERM names.
 for target in read_number read_whole_number read_word dialogue read_key \
-  command_line; do
+  window_layout command_line; do
   grown=build/fuzz/grown/$target  # new inputs go here; the committed corpus is only read
   log=build/fuzz/$target.log
   rm -rf "$grown"

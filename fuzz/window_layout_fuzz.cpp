@@ -1,0 +1,49 @@
+// The layout of a window's text at any size, for what the program writes and what the user types
+// alike, on arbitrary bytes: every cell lies within the window's width, the rows shown are the
+// window's, and the cursor stands in view.
+#include <clocale>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "console/decoded_text.hpp"
+#include "console/window_layout.hpp"
+
+namespace {
+
+void check(bool holds) {
+  if (!holds) std::abort();
+}
+
+}  // namespace
+
+// The first two bytes give the window's rows and columns; then the program's text, a zero byte,
+// a typed line, another zero byte, and the line being edited, whose cursor the third byte places.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const bool utf8 = std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr;
+  check(utf8);
+  if (size < 3) return 0;
+  const console::Window window{1 + data[0] % 64, 1 + data[1] % 200};
+  const std::string rest(reinterpret_cast<const char*>(data) + 3, size - 3);
+  const std::size_t first = rest.find('\0');
+  const std::size_t second = first == std::string::npos ? first : rest.find('\0', first + 1);
+  console::WindowText text;
+  text.clear("<fill>", data[2] % 2 == 0 ? window : console::Window{});
+  text.text(rest.substr(0, first));
+  text.colour("<blue>");
+  if (first != std::string::npos) text.typed(rest.substr(first + 1, second - first - 1) + "\n");
+  const std::wstring typed =
+      second == std::string::npos ? std::wstring() : console::decoded(rest.substr(second + 1));
+  const console::EditedLine line{typed, typed.empty() ? 0 : data[2] % (typed.size() + 1)};
+  const console::WindowLayout layout = console::lay_out(text, window, &line);
+  for (const auto& row : layout.rows) {
+    check(row.size() <= static_cast<std::size_t>(window.columns));
+    for (const console::Cell& cell : row) check(cell.colour < layout.colours.size());
+  }
+  const console::Place cursor = console::WindowLayout::shown(layout.cursor, window.columns);
+  check(cursor.column < window.columns);
+  check(cursor.row >= layout.top && cursor.row < layout.top + window.rows);
+  check(layout.top >= 0 && layout.line_row <= layout.line_end.row);
+  return 0;
+}
