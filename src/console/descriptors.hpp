@@ -17,4 +17,9 @@ void wait_writable(int fd);
 // the output went away.
 bool reader_went_away(int error);
 
+// Ends the run as the terminal's hang-up signal would have ended it, where a write to standard
+// output has just failed with `error` because its terminal hung up (the window was closed, and
+// the shell kept the signal from the program); returns otherwise.
+void end_if_terminal_hung_up(int error);
+
 }  // namespace console

@@ -45,6 +45,7 @@ void tell_on_standard_error(std::string_view line) {
 
 void end_after_failed_write(int error) {
   if (reader_went_away(error)) std::exit(EXIT_SUCCESS);
+  end_if_terminal_hung_up(error);  // not a failed write: there is nobody left to tell
   tell_on_standard_error("liczydlak: nie mozna pisac na standardowe wyjscie: " + reason(error) +
                          "\n");
   std::exit(EXIT_FAILURE);

@@ -8,8 +8,8 @@ namespace console {
 void tell_on_standard_error(std::string_view line);
 
 // Ends the run once standard output has failed for good: quietly with status 0 when its reader
-// went away, as the reader has seen what it wanted; otherwise with the reason on standard error
-// and status 1, as the output is lost.
+// went away, as the reader has seen what it wanted; as the hang-up signal would when its terminal
+// hung up; otherwise with the reason on standard error and status 1, as the output is lost.
 [[noreturn]] void end_after_failed_write(int error);
 
 }  // namespace console

@@ -48,9 +48,10 @@ constexpr std::pair<const char*, Key> fixed_keys[] = {
     {"\x1b[19~", Key::f8},
 };
 
-// terminfo describes the keys as the keypad's transmit mode sends them, and the program leaves
-// that mode off, as the line editors of shells do, so that PuTTY's keypad types its digits: a
-// terminal in the normal mode sends the cursor keys that the entry gives as ESC O x as ESC [ x.
+// terminfo describes the keys as the keypad's transmit mode sends them, and the program puts the
+// terminal in the normal mode at the start (rmkx), as the line editors of shells keep it, so that
+// PuTTY's keypad types its digits: a terminal in the normal mode sends the cursor keys that the
+// entry gives as ESC O x as ESC [ x.
 std::string in_normal_mode(std::string sequence, Key key) {
   const bool cursor = key == Key::left || key == Key::right || key == Key::up || key == Key::down ||
                       key == Key::home || key == Key::end;

@@ -4,8 +4,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 
 namespace console {
 
@@ -21,6 +23,24 @@ volatile std::sig_atomic_t was_resized = 0;
 constexpr int leaving_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int other_signals[] = {SIGTSTP, SIGCONT, SIGWINCH};
 struct sigaction previous[NSIG];
+
+// Read by the signal handlers: a pointer is swapped whole.
+std::atomic<const TerminalSetting*> in_force{nullptr};
+static_assert(std::atomic<const TerminalSetting*>::is_always_lock_free);
+
+void write_out(const std::string& bytes) {
+  if (::write(STDOUT_FILENO, bytes.data(), bytes.size()) < 0) {
+    // A terminal that is gone takes nothing; there is nobody to tell.
+  }
+}
+
+void give_setting_back() {
+  if (const TerminalSetting* setting = in_force.load()) write_out(setting->give_back);
+}
+
+void make_setting_again() {
+  if (const TerminalSetting* setting = in_force.load()) write_out(setting->make);
+}
 
 // No SA_RESTART: the read in hand returns with EINTR and its reader sees what happened.
 void install(int sig, void (*handler)(int), struct sigaction* old = nullptr) {
@@ -46,6 +66,7 @@ void programs_modes() {
 
 void on_leaving_signal(int sig) {
   shells_modes();
+  give_setting_back();
   signal(sig, SIG_DFL);
   raise(sig);  // delivered once the handler returns: the program ends as the signal would
 }
@@ -53,6 +74,7 @@ void on_leaving_signal(int sig) {
 void on_stop_signal(int) {
   const int saved_errno = errno;
   shells_modes();
+  give_setting_back();
   signal(SIGTSTP, SIG_DFL);
   sigset_t stop;
   sigemptyset(&stop);
@@ -66,6 +88,7 @@ void on_stop_signal(int) {
 void on_continue(int) {
   const int saved_errno = errno;
   programs_modes();
+  make_setting_again();
   was_continued = 1;
   errno = saved_errno;
 }
@@ -135,6 +158,19 @@ bool OwnModes::resize_pending() {
 void OwnModes::forget_signals() {
   was_continued = 0;
   was_resized = 0;
+}
+
+void setting_in_force(const TerminalSetting* setting) {
+  [[maybe_unused]] static const int given_back_at_exit = std::atexit(give_setting_back);
+  in_force = setting;
+}
+
+void end_as_hang_up() {
+  if (held_fd >= 0) shells_modes();
+  give_setting_back();
+  signal(SIGHUP, SIG_DFL);
+  raise(SIGHUP);
+  _exit(128 + SIGHUP);  // as the shell would report it, should the signal be held off
 }
 
 int read_byte(int fd, const std::function<bool()>& interrupted) {

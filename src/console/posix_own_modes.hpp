@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 namespace console {
 
@@ -28,6 +29,21 @@ class OwnModes {
  private:
   bool held_ = false;
 };
+
+// A setting of the terminal on standard output beyond its modes (the cursor's colour): the bytes
+// that make it and those that give the terminal its own back.
+struct TerminalSetting {
+  std::string make;
+  std::string give_back;
+};
+// From now on `setting` is in force (the caller writes it to standard output), or none for nullptr;
+// it must live to the end of the run. The terminal gets its own back before a signal ends the run,
+// at a stop (and the setting is made again once the program is continued), and at the end.
+void setting_in_force(const TerminalSetting* setting);
+
+// Ends the run as the hang-up signal does by default, with the shell's modes and the terminal's
+// own settings given back as far as a terminal that is gone takes them.
+[[noreturn]] void end_as_hang_up();
 
 // Reads one byte from `fd`, waiting as long as it takes, and returns it (0-255). `interrupted`
 // is called before the wait and after every signal that ends it; then the wait goes on, unless it

@@ -5,16 +5,18 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "console/descriptors.hpp"
 #include "console/posix_keys.hpp"
@@ -59,6 +61,31 @@ std::string raw_capability(const char* name) {
   return value;
 }
 
+// The cursor's colour is given by name, not by palette index: the sixteen colours as xterm's
+// palette has them, in ECMA-48's numbering.
+constexpr const char* colour_names[] = {
+    "rgb:00/00/00", "rgb:cd/00/00", "rgb:00/cd/00", "rgb:cd/cd/00", "rgb:00/00/ee", "rgb:cd/00/cd",
+    "rgb:00/cd/cd", "rgb:e5/e5/e5", "rgb:7f/7f/7f", "rgb:ff/00/00", "rgb:00/ff/00", "rgb:ff/ff/00",
+    "rgb:5c/5c/ff", "rgb:ff/00/ff", "rgb:00/ff/ff", "rgb:ff/ff/ff"};
+
+// Where the entry can set the cursor's colour (Cs) and give the terminal its own back (Cr): for
+// each foreground, what sets the cursor to it. Some terminals draw the cursor in the colour of the
+// text in its cell, which in an erased cell is their default foreground: often the very grey of
+// the program's background. Kept for the whole run, as the signal handlers give it back.
+const std::array<TerminalSetting, 16>& cursor_colours() {
+  static const std::array<TerminalSetting, 16> colours = [] {
+    std::array<TerminalSetting, 16> settings;
+    const std::string set = raw_capability("Cs");
+    const std::string reset = capability("Cr");
+    if (set.empty() || reset.empty()) return settings;
+    for (std::size_t c = 0; c < settings.size(); ++c) {
+      settings[c] = {as_sent(tiparm(set.c_str(), colour_names[c])), reset};
+    }
+    return settings;
+  }();
+  return colours;
+}
+
 // Emulators that speak xterm, whose own entries often exist only where the emulator is installed,
 // not on a machine reached from one over the network.
 constexpr std::string_view speak_xterm[] = {"alacritty", "contour", "foot",    "ghostty",
@@ -98,6 +125,7 @@ class PosixTerminal final : public Terminal {
   PosixTerminal(bool on_terminal, bool colours)
       : on_terminal_(on_terminal), colours_(colours && on_terminal) {
     if (!on_terminal_) return;
+    normal_keys_ = capability("rmkx");
     setaf_ = raw_capability("setaf");
     setab_ = raw_capability("setab");
     clear_ = capability("clear");
@@ -119,11 +147,13 @@ class PosixTerminal final : public Terminal {
   }
 
   // With the fill colours current, the terminal blanks the window in them, or the blanks are
-  // painted in them. The cursor's place is known from there on only after a real clear.
+  // painted in them. The cursor's place is known from there on only after a real clear. The first
+  // clear begins the program's screen: there the cursor keys and the keypad are put in the normal
+  // mode, which a full-screen program killed before it could reset them leaves in the other.
   void clear(Output& out, unsigned) override {
     if (!on_terminal_) return;
     const Window window = clear_.empty() ? Window{} : window_size();
-    out.clear(clear_ + painted_clear().blanks(window), window);
+    out.clear(std::exchange(normal_keys_, {}) + clear_ + painted_clear().blanks(window), window);
   }
 
   // A stop or a resize meanwhile has the window drawn again at once; the pause goes on.
@@ -156,7 +186,7 @@ class PosixTerminal final : public Terminal {
   }
 
  private:
-  [[gnu::noinline]] std::string colour_change(unsigned attr) const {
+  [[gnu::noinline]] std::string colour_change(unsigned attr) {
     const unsigned foreground = ecma_colour(attr & 15u);
     std::string sequence;
     // Each change starts from sgr0, so that no text after a bright one stays bold, whichever
@@ -167,7 +197,16 @@ class PosixTerminal final : public Terminal {
     }
     sequence += with_parameter(setaf_, foreground & palette_) +
                 with_parameter(setab_, ecma_colour((attr >> 4) & 15u) & palette_);
-    return sequence;
+    return sequence + cursor_in(foreground);
+  }
+
+  // The cursor in the colour of the text, as the Windows console draws it.
+  std::string cursor_in(unsigned colour) {
+    const TerminalSetting& wanted = cursor_colours()[colour];
+    if (wanted.make.empty() || &wanted == cursor_) return {};
+    cursor_ = &wanted;
+    setting_in_force(cursor_);
+    return wanted.make;
   }
 
   // After a stop the shell has had the terminal, and after a resize its rows are the terminal's
@@ -185,6 +224,8 @@ class PosixTerminal final : public Terminal {
   std::string setaf_, setab_, clear_;
   std::string bold_, sgr0_;  // set only where bold stands in for the bright colours
   unsigned palette_ = 7;
+  std::string normal_keys_;                  // until the first clear
+  const TerminalSetting* cursor_ = nullptr;  // the cursor's colour, once set
 };
 
 }  // namespace
@@ -201,6 +242,13 @@ void wait_writable(int fd) {
 
 bool reader_went_away(int error) {
   return error == EPIPE;
+}
+
+// A terminal that hung up fails every write and every question about it with EIO; a disk's I/O
+// error leaves its file no terminal.
+void end_if_terminal_hung_up(int error) {
+  termios modes{};
+  if (error == EIO && tcgetattr(STDOUT_FILENO, &modes) != 0 && errno == EIO) end_as_hang_up();
 }
 
 std::string capability(const char* name) {

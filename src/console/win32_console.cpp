@@ -109,6 +109,9 @@ bool reader_went_away(int error) {
          system_error == ERROR_PIPE_NOT_CONNECTED;
 }
 
+// A console that closes ends its processes itself.
+void end_if_terminal_hung_up(int) {}
+
 std::unique_ptr<Terminal> platform_terminal() {
   return std::make_unique<Win32Console>(output_is_console());
 }

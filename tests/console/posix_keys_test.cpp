@@ -57,6 +57,9 @@ TEST(KeyReading, EachKeyEndsWhereTheEntryOrItsShapeSays) {
       {E(R"(\Ex)"), {{E(R"(\Ex)"), Key::other}}},
       {"\xc5\xbc", {{"\xc5\xbc", Key::text}}},
       {"\xc5" + E(R"(\E[D)"), {{"\xc5", Key::text}, {E(R"(\E[D)"), Key::left}}},  // no character
+      // A lead byte is no continuation: the character after a stray one stays whole.
+      {"1\xc5\u20ac2",
+       {{"1", Key::text}, {"\xc5", Key::text}, {"\u20ac", Key::text}, {"2", Key::text}}},
       {E(R"(\E)"), {{E(R"(\E)"), Key::other}}},
   };
   for (const auto& c : cases) {

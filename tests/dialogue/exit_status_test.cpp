@@ -1,11 +1,19 @@
 // What the exit status and standard error tell when standard output fails: a reader that went
-// away ends the run quietly, as it has seen what it wanted; any other failure is told on
-// standard error and ends the run with status 1.
+// away ends the run quietly, as it has seen what it wanted; a terminal that hung up ends it as
+// the hang-up signal does; any other failure is told on standard error and ends the run with
+// status 1.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "pipe_run.hpp"
+#include "terminal_session.hpp"
 
 namespace {
 
@@ -31,6 +39,24 @@ TEST(ExitStatus, AReaderThatWentAwayEndsTheRunQuietly) {
   EXPECT_TRUE(run.finished);
   EXPECT_EQ(run.exit_status, 0);
   EXPECT_EQ(run.errors, "");
+}
+
+// The window closed during an entry, under a shell that keeps the hang-up signal from its jobs:
+// the read ends the input, and the line feed after it cannot be written.
+TEST(ExitStatus, ATerminalThatHungUpEndsTheRunAsTheHangUpSignal) {
+  const std::string errors =
+      (std::filesystem::temp_directory_path() / ("liczydlak-errors-" + std::to_string(getpid())))
+          .string();
+  support::TerminalSession t({}, 30, 80, "exec \"$0\" 2>'" + errors + "'");
+  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+  t.type("1\n12");
+  ASSERT_TRUE(t.wait_for_row(1, "Podaj pierwszy skladnik: 12"));
+  t.hang_up();
+  EXPECT_EQ(t.wait_exit(), 128 + SIGHUP);
+  std::stringstream written;
+  written << std::ifstream(errors).rdbuf();
+  EXPECT_EQ(written.str(), "") << "told on standard error";
+  std::remove(errors.c_str());
 }
 
 }  // namespace

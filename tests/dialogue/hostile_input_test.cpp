@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
@@ -173,14 +172,6 @@ TEST(FailingOutput, ClosedStandardOutputDoesNotWaitForInput) {
 }
 
 // Descriptors on which every write fails, each for a reason of its own.
-int terminal_that_hung_up() {  // EIO
-  int master = -1;
-  int slave = -1;
-  if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) std::abort();
-  close(master);
-  return slave;
-}
-
 constexpr off_t size_limit = off_t{1} << 30;
 
 int file_at_the_size_limit() {  // EFBIG, once the limit is set
@@ -228,7 +219,6 @@ TEST(FailingOutput, EachReasonIsToldInWords) {
     int (*open)();
     const char* reason;
   } const cases[] = {
-      {"a terminal that hung up", terminal_that_hung_up, "blad wejscia-wyjscia"},
       {"a file at the size limit", file_at_the_size_limit, "plik jest za duzy"},
       {"a sealed file", sealed_file, "brak uprawnien"},
       {"an event counter", event_counter, "blad systemu nr 22"},  // any other reason

@@ -3,7 +3,11 @@
 // its family's; the terminal's padding never shows; and a key wait whose message went into a file
 // does not wait.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -16,9 +20,16 @@ namespace {
 using support::answer_exit_question_yes;
 using support::TerminalSession;
 
+// The cursor's colour, set and given back (the entry's Cs and Cr: OSC 12 and 112).
+std::string without_cursor_colour(const std::string& raw) {
+  static const std::regex cursor_colour("\x1b\\]12;[^\x07]*\x07|\x1b\\]112\x07");
+  return std::regex_replace(raw, cursor_colour, "");
+}
+
+// The colours of the text and the cursor's.
 std::string without_colours(const std::string& raw) {
   static const std::regex sgr("\x1b\\[[0-9;]*m");
-  return std::regex_replace(raw, sgr, "");
+  return std::regex_replace(without_cursor_colour(raw), sgr, "");
 }
 
 // The terminal turns every line feed the program writes into CR LF.
@@ -71,10 +82,85 @@ TEST(TerminalConventions, AMissingEntryIsTakenFromTheTerminalsFamily) {
   };
   for (const Case& c : {Case{"xterm-nosuch", "xterm-256color"},
                         Case{"wezterm-nosuch", "xterm-256color"},  // an emulator that speaks xterm
+                        Case{"foot-extra", "xterm-256color"},
+                        Case{"screen.xterm-kitty", "screen-256color"},  // GNU screen inside kitty
                         Case{"tmux-nosuch", "tmux-256color"}}) {
     SCOPED_TRACE(c.missing);
-    EXPECT_EQ(edited_entry_run(c.missing), edited_entry_run(c.family)) << "as in its family";
+    // The cursor's colour aside: the screen entries that stand in for tmux's cannot set it.
+    EXPECT_EQ(without_cursor_colour(edited_entry_run(c.missing)),
+              without_cursor_colour(edited_entry_run(c.family)))
+        << "as in its family";
   }
+}
+
+// Terminfo entries of the test's own, beside the system's.
+class OwnEntries {
+ public:
+  explicit OwnEntries(const std::string& source) {
+    std::string base =
+        (std::filesystem::temp_directory_path() / "liczydlak-entries-XXXXXX").string();
+    if (mkdtemp(base.data()) == nullptr) return;
+    directory_ = base;
+    std::ofstream(directory_ + "/source") << source;
+    std::system(("tic -x -o '" + directory_ + "' '" + directory_ + "/source'").c_str());
+  }
+  ~OwnEntries() {
+    if (!directory_.empty()) std::filesystem::remove_all(directory_);
+  }
+  OwnEntries(const OwnEntries&) = delete;
+  OwnEntries& operator=(const OwnEntries&) = delete;
+
+  std::string environment() const { return "TERMINFO=" + directory_; }
+
+ private:
+  std::string directory_;
+};
+
+// What tells the painting of a clear apart, unset (the tests may run inside either), then
+// `settings`.
+std::vector<std::string> multiplexers_unset(const std::vector<std::string>& settings) {
+  std::vector<std::string> environment = {"TMUX", "STY"};
+  environment.insert(environment.end(), settings.begin(), settings.end());
+  return environment;
+}
+
+// Whether the program wrote the blanks of a clear: a row of them as wide as the window.
+bool painted(const std::string& raw) {
+  return raw.find(std::string(80, ' ')) != std::string::npos;
+}
+
+// An entry without bce erases in the terminal's own colours, and the program paints the blanks,
+// unless the terminal fills a clear in the colours of the moment anyway, as tmux and kitty do.
+TEST(TerminalConventions, TheBlanksOfAClearArePaintedWhereTheTerminalErasesInItsOwnColours) {
+  const OwnEntries kitty("xterm-kitty|kitty's own entry: no bce,\n\tuse=kitty,\n");
+  const std::string tmux = "TMUX=/tmp/tmux-0/default,1,0";
+  struct {
+    const char* terminal;
+    std::vector<std::string> environment;
+    bool painted;
+  } const cases[] = {
+      {"tmux by its name alone, as over ssh", {"TERM=tmux-256color"}, false},
+      {"kitty", {"TERM=xterm-kitty", kitty.environment()}, false},
+      {"a pane of tmux", {"TERM=screen-256color", tmux}, false},
+      {"GNU screen inside tmux", {"TERM=screen-256color", tmux, "STY=1.pts-0.here"}, true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(painted(cleared_screens_run(multiplexers_unset(c.environment))), c.painted)
+        << c.terminal
+        << (c.painted ? ": the clear left in the terminal's own colours"
+                      : ": blanks written over a clear the terminal fills itself");
+  }
+}
+
+// An entry that holds the cursor in the last column until the next character (xenl) has its last
+// cell written like any other: without bce and without an insert mode (teraterm2.3) there is no
+// other way to paint it.
+TEST(TerminalConventions, TheLastCellIsPaintedWhereWritingItDoesNotScroll) {
+  const std::string raw = cleared_screens_run(multiplexers_unset({"TERM=teraterm2.3"}));
+  ASSERT_TRUE(painted(raw)) << "no blanks painted at all";
+  const std::string home = "\x1b[1;1H";  // its cup to the top left, after the last row's blanks
+  EXPECT_NE(raw.find(std::string(80, ' ') + home), std::string::npos)
+      << "the bottom-right cell is left in the terminal's own colours";
 }
 
 // A terminal of no known family is taken for a dumb one.

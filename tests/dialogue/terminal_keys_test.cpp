@@ -2,6 +2,7 @@
 // bytes recorded from the emulators themselves, replayed into a pseudo-terminal with the TERM
 // each of them sets.
 #include <gtest/gtest.h>
+#include <vterm.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -19,7 +20,7 @@ namespace {
 using support::TerminalSession;
 
 // One emulator's keys as it sends them with its keypad in the normal mode, in which the
-// calculator leaves it.
+// calculator puts it.
 struct RecordedTerminal {
   std::string name;
   std::string term;
@@ -205,6 +206,37 @@ TEST(TerminalKeys, TheKeypadsOwnEnterEndsTheLine) {
   ASSERT_TRUE(t.wait_for_row(1, "Podaj pierwszy skladnik:"));
   t.type("12" + enter + "3" + enter);
   EXPECT_TRUE(t.wait_for("Suma wynosi 15.000000")) << t.screen();
+}
+
+// A full-screen program killed before it could reset them leaves the cursor keys and the keypad
+// in their application mode; the terminal sends the keys as its modes say.
+TEST(TerminalKeys, KeysLeftInTheApplicationModeArePutBackInTheNormalMode) {
+  TerminalSession t({}, 30, 80, "printf '\\033[?1h\\033='; exec \"$0\"");
+  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+  t.type("1\n");
+  ASSERT_TRUE(t.wait_for_row(1, "Podaj pierwszy skladnik:"));
+  t.type("12 34");
+  t.press(VTERM_KEY_KP_5);
+  for (VTermKey key : {VTERM_KEY_LEFT, VTERM_KEY_LEFT, VTERM_KEY_LEFT, VTERM_KEY_RIGHT})
+    t.press(key);
+  t.type("x");
+  EXPECT_TRUE(t.wait_for_row(1, "Podaj pierwszy skladnik: 12 3x45"))
+      << "the keys were read as the application mode sends them\n"
+      << t.screen();
+}
+
+// Where the terminal stays in that mode all the same (an entry without rmkx), Up is ESC O A.
+TEST(TerminalKeys, UpAsTheApplicationModeSendsItRecalls) {
+  TerminalSession t;
+  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+  t.type("1\n");
+  ASSERT_TRUE(t.wait_for_row(1, "Podaj pierwszy skladnik:"));
+  t.type("12\n");
+  ASSERT_TRUE(t.wait_for("Podaj drugi skladnik:"));
+  t.type("\x1bOA");
+  ASSERT_TRUE(t.wait_for("Podaj drugi skladnik: 12")) << "ESC O A recalled nothing\n" << t.screen();
+  t.type("\n");
+  EXPECT_TRUE(t.wait_for("Suma wynosi 24.000000")) << t.screen();
 }
 
 }  // namespace

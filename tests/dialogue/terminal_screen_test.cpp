@@ -205,6 +205,68 @@ TEST(TerminalScreen, SignalDuringTheOtherWaitsLeavesTheModesAsTheyWere) {
   }
 }
 
+// Each line gives the shell's modes back at its end, so that what reads the terminal next (the
+// key wait, the next line) keeps the shell's modes, not the program's, for the shell; a shell that
+// does not set its own again after a job (dash) would be left without its echo.
+TEST(TerminalScreen, CtrlCAfterTheKeyWaitLeavesTheShellsModes) {
+  TerminalSession t;
+  const termios& before = t.shell_modes();
+  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+  ASSERT_TRUE(reach_key_wait_after_division_by_zero(t));
+  t.type("\n");
+  ASSERT_TRUE(t.wait_for_row(0, "Jakie dzialanie chcesz wykonac ?"));
+  ASSERT_TRUE(t.wait_for_process([&] { return reads_key_by_key(t); }));  // the menu's entry
+  t.type("\x03");
+  EXPECT_EQ(t.wait_exit(), 128 + SIGINT);
+  EXPECT_TRUE(line_modes(t.modes())) << "the shell is left without its line or its echo";
+  EXPECT_TRUE(same_modes(t.modes(), before));
+}
+
+// The cursor's colour as the program last left it: the colour it set, or "" for the terminal's
+// own (the entry's Cs and Cr: OSC 12 and 112).
+std::string cursor_colour(const std::string& raw) {
+  const std::size_t set = raw.rfind("\x1b]12;");
+  const std::size_t given_back = raw.rfind("\x1b]112\a");
+  if (set == std::string::npos || (given_back != std::string::npos && given_back > set)) return "";
+  return raw.substr(set + 5, raw.find('\a', set) - set - 5);
+}
+
+const std::string blue_cursor = "rgb:00/00/ee";
+
+// At every entry the cursor is in the colour of the text, blue; the terminal gets its own back
+// wherever the run ends or stops.
+TEST(TerminalScreen, TheCursorIsInTheTextsColourUntilTheRunEndsOrStops) {
+  {
+    SCOPED_TRACE("the end of the run");
+    TerminalSession t;
+    ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+    EXPECT_EQ(cursor_colour(t.raw()), blue_cursor);
+    t.type("8\n");
+    EXPECT_EQ(answer_exit_question_yes(t), 0);
+    EXPECT_EQ(cursor_colour(t.raw()), "");
+  }
+  {
+    SCOPED_TRACE("a stop");
+    TerminalSession t;
+    ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+    t.type("\x1a");
+    ASSERT_TRUE(t.wait_for_process([&] { return process_state(t.pid()) == 'T'; }));
+    EXPECT_TRUE(t.wait_for_process([&] { return cursor_colour(t.raw()).empty(); }))
+        << "the shell has the program's cursor";
+    t.signal(SIGCONT);
+    EXPECT_TRUE(t.wait_for_process([&] { return cursor_colour(t.raw()) == blue_cursor; }))
+        << "the cursor in the terminal's colour after the stop";
+  }
+  {
+    SCOPED_TRACE("SIGTERM");
+    TerminalSession t;
+    ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+    t.signal(SIGTERM);
+    EXPECT_EQ(t.wait_exit(), 128 + SIGTERM);
+    EXPECT_EQ(cursor_colour(t.raw()), "");
+  }
+}
+
 // A terminal that has stopped reading (a stalled link) holds up a long paste's output; a resize
 // meanwhile interrupts the write, which then goes on. The second resize comes once the first has
 // been taken and the program waits in a write again: that write has written nothing yet, so the

@@ -85,6 +85,7 @@ TerminalSession::TerminalSession(const std::vector<std::string>& environment, in
   // job, so that job control (stop, continue) works as it does for a person.
   shell_ = fork();
   if (shell_ == 0) {
+    close(master_);  // the terminal's other side is the test's alone: its close hangs it up
     setsid();
     ioctl(slave_, TIOCSCTTY, 0);
     const pid_t job = fork();
@@ -113,6 +114,7 @@ TerminalSession::TerminalSession(const std::vector<std::string>& environment, in
       _exit(127);
     }
     setpgid(job, job);
+    ::signal(SIGHUP, SIG_IGN);  // the job has its own already
     if (write(job_pipe[1], &job, sizeof job) != sizeof job) _exit(126);
     int status = 0;
     while (waitpid(job, &status, 0) < 0 && errno == EINTR) {
@@ -237,6 +239,17 @@ Arrival TerminalSession::arrival(std::size_t offset) const {
     if (offset < end) return when;
   }
   std::abort();  // not read yet
+}
+
+void TerminalSession::press(int key) {
+  answer_from_here();
+  vterm_keyboard_key(vt_, static_cast<VTermKey>(key), VTERM_MOD_NONE);
+}
+
+void TerminalSession::hang_up() {
+  answer_from_here();
+  close(master_);
+  master_ = -1;
 }
 
 void TerminalSession::signal(int sig) {

@@ -59,6 +59,8 @@ class TerminalSession {
   int wait_exit(double seconds = 10);
 
   void type(std::string_view keys);
+  // A key of libvterm's (a VTermKey) as the terminal sends it in the modes it is in now.
+  void press(int key);
   // Types the parts `apart` one after the other, as a slow link delivers a key's bytes; returns
   // the longest time that actually passed between two parts.
   std::chrono::milliseconds type_apart(std::initializer_list<std::string_view> parts,
@@ -66,6 +68,9 @@ class TerminalSession {
   void signal(int sig);
   // Text that the shell writes on the terminal while it has it (the program stopped, say).
   void shell_writes(std::string_view text);
+  // Closes the terminal, as closing its window does. The stand-in shell traps the hang-up signal,
+  // which the terminal sends it alone, so the program is not told.
+  void hang_up();
   // A new window size, as when the user resizes the terminal's window; the terminal tells the
   // program's process group with SIGWINCH.
   void resize(int rows, int columns);
