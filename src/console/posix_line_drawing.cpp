@@ -15,11 +15,11 @@ void LineDrawing::start() {
   const WindowText& text = out_.window_text();
   if (text.clears() != clears_) {
     clears_ = text.clears();
-    window_ = text.window().rows > 0 ? text.window() : window_size();
+    window_ = text.window().rows > 0 ? text.window() : window_to_draw();
     top_ = 0;
   }
   const EditedLine empty;
-  if (window_size() != window_) {
+  if (window_to_draw() != window_) {
     whole(empty);
     return;
   }
@@ -51,7 +51,7 @@ void LineDrawing::draw(const EditedLine& line) {
 }
 
 void LineDrawing::whole(const EditedLine& line) {
-  window_ = window_size();
+  window_ = window_to_draw();
   const WindowLayout now = layout(line, 0);
   out_.echo(window_painter().rows(now, 0, now.window.rows, out_.window_text().colour_now()));
   took(line, now);

@@ -17,10 +17,20 @@ bool fills_anyway(std::string_view term) {
   return std::getenv("TMUX") != nullptr && std::getenv("STY") == nullptr;
 }
 
+// alacritty draws the cursor in the colours of the text in its cell, whatever colour it is set to,
+// and an erased cell's text colour is its default foreground, the very grey of the program's
+// background: the cells it would erase are painted, so that the cursor shows on them. Told by TERM
+// or by its own variable, where no multiplexer stands between.
+bool cursor_in_cell_colours(std::string_view term) {
+  if (std::getenv("TMUX") != nullptr || std::getenv("STY") != nullptr) return false;
+  return term == "alacritty" || term.starts_with("alacritty-") ||
+         std::getenv("ALACRITTY_WINDOW_ID") != nullptr;
+}
+
 }  // namespace
 
 PaintedClear::PaintedClear(bool coloured, std::string_view term) {
-  if (!coloured || flag("bce") || fills_anyway(term)) return;
+  if (!coloured || fills_anyway(term) || (flag("bce") && !cursor_in_cell_colours(term))) return;
   cup_ = capability("cup");
   paints_ = !cup_.empty();
   // A character in the last column takes the cursor on to the next row, of which the last has

@@ -68,24 +68,6 @@ constexpr const char* colour_names[] = {
     "rgb:00/cd/cd", "rgb:e5/e5/e5", "rgb:7f/7f/7f", "rgb:ff/00/00", "rgb:00/ff/00", "rgb:ff/ff/00",
     "rgb:5c/5c/ff", "rgb:ff/00/ff", "rgb:00/ff/ff", "rgb:ff/ff/ff"};
 
-// Where the entry can set the cursor's colour (Cs) and give the terminal its own back (Cr): for
-// each foreground, what sets the cursor to it. Some terminals draw the cursor in the colour of the
-// text in its cell, which in an erased cell is their default foreground: often the very grey of
-// the program's background. Kept for the whole run, as the signal handlers give it back.
-const std::array<TerminalSetting, 16>& cursor_colours() {
-  static const std::array<TerminalSetting, 16> colours = [] {
-    std::array<TerminalSetting, 16> settings;
-    const std::string set = raw_capability("Cs");
-    const std::string reset = capability("Cr");
-    if (set.empty() || reset.empty()) return settings;
-    for (std::size_t c = 0; c < settings.size(); ++c) {
-      settings[c] = {as_sent(tiparm(set.c_str(), colour_names[c])), reset};
-    }
-    return settings;
-  }();
-  return colours;
-}
-
 // Emulators that speak xterm, whose own entries often exist only where the emulator is installed,
 // not on a machine reached from one over the network.
 constexpr std::string_view speak_xterm[] = {"alacritty", "contour", "foot",    "ghostty",
@@ -107,6 +89,51 @@ std::span<const char* const> family_entries(std::string_view term) {
   if (in_family(term, speak_xterm)) return xterm;
   if (in_family(term, speak_screen)) return screen;
   return {};
+}
+
+// A capability of another entry than the one set up, which stays the one in use.
+std::string capability_of(const char* entry, const char* name) {
+  TERMINAL* const in_use = cur_term;
+  int error = 0;
+  std::string value;
+  if (setupterm(entry, STDOUT_FILENO, &error) == 0) {
+    TERMINAL* const other = cur_term;
+    value = raw_capability(name);
+    set_curterm(in_use);
+    del_curterm(other);
+  } else {
+    set_curterm(in_use);
+  }
+  return value;
+}
+
+// A capability of the terminal, or where its entry lacks it, of its family's: kitty's own entry
+// cannot set the cursor's colour, which kitty does as xterm does.
+std::string family_capability(const char* name) {
+  std::string value = raw_capability(name);
+  for (const char* entry : family_entries(given_term())) {
+    if (!value.empty()) break;
+    value = capability_of(entry, name);
+  }
+  return value;
+}
+
+// Where the entry can set the cursor's colour (Cs) and give the terminal its own back (Cr): for
+// each foreground, what sets the cursor to it. Some terminals draw the cursor in the colour of the
+// text in its cell, which in an erased cell is their default foreground: often the very grey of
+// the program's background. Kept for the whole run, as the signal handlers give it back.
+const std::array<TerminalSetting, 16>& cursor_colours() {
+  static const std::array<TerminalSetting, 16> colours = [] {
+    std::array<TerminalSetting, 16> settings;
+    const std::string set = family_capability("Cs");
+    const std::string reset = as_sent(family_capability("Cr"));
+    if (set.empty() || reset.empty()) return settings;
+    for (std::size_t c = 0; c < settings.size(); ++c) {
+      settings[c] = {as_sent(tiparm(set.c_str(), colour_names[c])), reset};
+    }
+    return settings;
+  }();
+  return colours;
 }
 
 // A terminal whose entry this machine lacks gets the entry of its family, and TERM names that

@@ -71,9 +71,14 @@ std::string WindowPainter::scroll(const WindowLayout& layout, int rows) const {
 
 Window window_size() {
   winsize size{};
-  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-    return {size.ws_row, size.ws_col};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
+    return {};
   }
+  return {size.ws_row, size.ws_col};
+}
+
+Window window_to_draw() {
+  if (const Window told = window_size(); told.rows > 0) return told;
   const int rows = number("lines");
   const int columns = number("cols");
   return {rows > 0 ? rows : 24, columns > 0 ? columns : 80};
@@ -87,7 +92,7 @@ const WindowPainter& window_painter() {
 void redraw_window(Output& out, const EditedLine* line) {
   if (!out.keeps_window_text() || !window_painter().draws()) return;
   const WindowText& text = out.window_text();
-  const WindowLayout layout = lay_out(text, window_size(), line);
+  const WindowLayout layout = lay_out(text, window_to_draw(), line);
   out.echo(window_painter().rows(layout, 0, layout.window.rows, text.colour_now()));
   const Place at = WindowLayout::shown(layout.cursor, layout.window.columns);
   out.window_drawn(layout.window, at.row - layout.top, at.column,

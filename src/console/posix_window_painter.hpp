@@ -37,8 +37,10 @@ class WindowPainter {
   bool last_cell_scrolls_;
 };
 
-// The window's size as the terminal tells it now, or as its entry gives it.
+// The window's size as the terminal tells it now; no rows where it does not tell.
 Window window_size();
+// The size to draw the window at: as the terminal tells it, or else as its entry gives it.
+Window window_to_draw();
 
 // The painter for the terminal that standard output is.
 const WindowPainter& window_painter();

@@ -119,7 +119,7 @@ class OwnEntries {
 // What tells the painting of a clear apart, unset (the tests may run inside either), then
 // `settings`.
 std::vector<std::string> multiplexers_unset(const std::vector<std::string>& settings) {
-  std::vector<std::string> environment = {"TMUX", "STY"};
+  std::vector<std::string> environment = {"TMUX", "STY", "ALACRITTY_WINDOW_ID"};
   environment.insert(environment.end(), settings.begin(), settings.end());
   return environment;
 }
@@ -143,6 +143,10 @@ TEST(TerminalConventions, TheBlanksOfAClearArePaintedWhereTheTerminalErasesInIts
       {"kitty", {"TERM=xterm-kitty", kitty.environment()}, false},
       {"a pane of tmux", {"TERM=screen-256color", tmux}, false},
       {"GNU screen inside tmux", {"TERM=screen-256color", tmux, "STY=1.pts-0.here"}, true},
+      // Its cursor shows in the colours of its cell, which an erase gives the default foreground.
+      {"alacritty", {"TERM=alacritty"}, true},
+      {"alacritty under xterm's name", {"TERM=xterm-256color", "ALACRITTY_WINDOW_ID=1"}, true},
+      {"alacritty inside tmux", {"TERM=tmux-256color", "ALACRITTY_WINDOW_ID=1", tmux}, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(painted(cleared_screens_run(multiplexers_unset(c.environment))), c.painted)

@@ -235,6 +235,13 @@ const std::string blue_cursor = "rgb:00/00/ee";
 
 // At every entry the cursor is in the colour of the text, blue; the terminal gets its own back
 // wherever the run ends or stops.
+// kitty's own entry lists no way to set the cursor's colour, which kitty takes as xterm does.
+TEST(TerminalScreen, TheCursorsColourComesFromTheFamilyWhereTheEntryLacksIt) {
+  TerminalSession t({"TERM=xterm-kitty"});
+  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+  EXPECT_EQ(cursor_colour(t.raw()), blue_cursor);
+}
+
 TEST(TerminalScreen, TheCursorIsInTheTextsColourUntilTheRunEndsOrStops) {
   {
     SCOPED_TRACE("the end of the run");
