@@ -173,6 +173,12 @@ class Run:
             raise CannotJudge(f"{self.name} opened no window with a terminal in 30 s: "
                               + self.tail("emulator.log"))
         self.pid = int(open(self.path("pid")).read())
+        try:
+            for seen in ("syscall", "io"):
+                open(f"/proc/{self.pid}/{seen}").read()
+        except OSError:
+            raise CannotJudge("this machine does not show what a process waits for and has written "
+                              "(/proc/PID/syscall and io), by which the runs wait for the calculator")
         self.tty = os.open(open(self.path("tty")).read().strip(), os.O_RDONLY | os.O_NOCTTY | os.O_NONBLOCK)
         # Some emulators size their terminal a moment after it starts.
         wait_for(lambda: self.cells()[0] > 0, 10)
