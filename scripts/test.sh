@@ -5,9 +5,10 @@ cd "$(dirname "$0")/.."
 source scripts/packages.sh
 # The test libraries and terminfo entries of terminals beyond the base set (16 colours, and the
 # emulators whose recorded keys are replayed), the package's tools, the Windows cross build with
-# wine to run it, and the sanitizer, fuzzer and memcheck runtimes.
+# wine to run it, the real terminal emulators, and the sanitizer, fuzzer and memcheck runtimes.
 install_missing "${build_packages[@]}" "${test_library_packages[@]}" ncurses-term kitty-terminfo \
   "${deb_packages[@]}" lintian desktop-file-utils appstream groff-base mandoc man-db \
+  "${real_terminal_packages[@]}" \
   "${windows_packages[@]}" "${wine_packages[@]}" unzip \
   clang libclang-rt-14-dev valgrind
 install_xterm_harness
