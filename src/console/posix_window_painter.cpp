@@ -16,10 +16,13 @@ WindowPainter::WindowPainter(const PaintedClear& clear)
       last_cell_scrolls_(flag("am") && !flag("xenl")) {}
 
 // A cell that holds nothing is a blank in the colours of the clear, as it stood after the clear.
-std::string WindowPainter::row(const WindowLayout& layout, int r, int& colour) const {
+// A row that text wrapped onto, below one drawn to its last cell, is written on from there as the
+// terminal wraps it, not moved to: a terminal that keeps lines whole then knows it as one line.
+std::string WindowPainter::row(const WindowLayout& layout, int r, int& colour, bool& full) const {
   const int columns = layout.window.columns;
   const int window_row = r - layout.top;
-  std::string drawn = with_parameters(cup_, window_row, 0);
+  std::string drawn =
+      full && layout.continues(r) ? std::string() : with_parameters(cup_, window_row, 0);
   auto in_colour = [&](int wanted) {
     if (wanted != colour) drawn += layout.colours[static_cast<std::size_t>(wanted)];
     colour = wanted;
@@ -37,7 +40,8 @@ std::string WindowPainter::row(const WindowLayout& layout, int r, int& colour) c
     drawn += cell.holds == Cell::Holds::nothing ? std::string(" ") : cell.glyph;
   }
   // A row filled to its last cell is left alone: an erase there would take that cell too.
-  if (end < columns) {
+  full = end == columns;
+  if (!full) {
     in_colour(0);
     if (paints_) {
       drawn.append(static_cast<std::size_t>(columns - end - (last_row_short ? 1 : 0)), ' ');
@@ -52,8 +56,9 @@ std::string WindowPainter::rows(const WindowLayout& layout, int from, int to,
                                 const std::string& typing) const {
   std::string drawn;
   int colour = -1;
+  bool full = false;
   for (int r = std::max(from, 0); r < std::min(to, layout.window.rows); ++r) {
-    drawn += row(layout, layout.top + r, colour);
+    drawn += row(layout, layout.top + r, colour, full);
   }
   return drawn + typing + cursor(layout);
 }

@@ -29,7 +29,7 @@ class WindowPainter {
   std::string scroll(const WindowLayout& layout, int rows) const;
 
  private:
-  std::string row(const WindowLayout& layout, int r, int& colour) const;
+  std::string row(const WindowLayout& layout, int r, int& colour, bool& full) const;
 
   std::string cup_;
   std::string el_;

@@ -140,6 +140,7 @@ class Writer {
     if (at_.column + width > columns()) {
       at_ = {at_.row + 1, 0};
       reach(at_);
+      l_.continued.insert(at_.row);
     }
     if (l_.rows.size() <= static_cast<std::size_t>(at_.row)) {
       l_.rows.resize(static_cast<std::size_t>(at_.row) + 1);
@@ -176,6 +177,10 @@ HeldFrom held_line_feeds(const WindowText& text) {
 }
 
 }  // namespace
+
+bool WindowLayout::continues(int r) const {
+  return continued.contains(r);
+}
 
 const std::vector<Cell>& WindowLayout::row(int r) const {
   static const std::vector<Cell> none;

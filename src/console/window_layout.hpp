@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,7 @@ struct WindowLayout {
   Window window;
   std::vector<std::string> colours;     // the controls the cells name; the first is the clear's
   std::vector<std::vector<Cell>> rows;  // each as far as its last written cell
+  std::set<int> continued;              // the rows that text wrapped onto from the row above
   int top = 0;       // the row at the window's top: the window shows the last rows that fit
   int lowest = 0;    // the lowest row reached: the window's last row, or one above it
   int line_row = 0;  // the row that the edited line, with the row its prompt begins, starts on
@@ -48,6 +50,8 @@ struct WindowLayout {
   int held = 0;      // the line feeds at the text's end held back at the window's last row
 
   const std::vector<Cell>& row(int r) const;
+  // Whether text wrapped onto row `r` from the row above.
+  bool continues(int r) const;
   // A cursor after the window's last column stands at the start of the next row.
   static Place shown(Place place, int columns);
 };
