@@ -1,6 +1,6 @@
 // The layout of a window's text at any size, for what the program writes and what the user types
 // alike, on arbitrary bytes: every cell lies within the window's width, the rows shown are the
-// window's, and the cursor stands in view.
+// window's, the cursor stands in view, and typing at a line's end lays out as the whole line.
 #include <clocale>
 #include <cstddef>
 #include <cstdint>
@@ -45,5 +45,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(cursor.column < window.columns);
   check(cursor.row >= layout.top && cursor.row < layout.top + window.rows);
   check(layout.top >= 0 && layout.line_row <= layout.line_end.row);
+  // Typing the line's end after the rest lays out as the whole line does.
+  const std::size_t split = typed.size() / 2;
+  const console::EditedLine part{std::wstring_view(typed).substr(0, split), split};
+  console::WindowLayout extended = console::lay_out(text, window, &part);
+  console::extend_line(extended, std::wstring_view(typed).substr(split), extended.top);
+  const console::EditedLine whole{typed, typed.size()};
+  const console::WindowLayout expected = console::lay_out(text, window, &whole);
+  check(extended.cursor == expected.cursor && extended.top == expected.top &&
+        extended.lowest == expected.lowest);
   return 0;
 }

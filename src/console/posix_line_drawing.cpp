@@ -1,6 +1,7 @@
 #include "console/posix_line_drawing.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "console/posix_window_painter.hpp"
 
@@ -26,8 +27,18 @@ void LineDrawing::start() {
   took(empty, layout(empty, top_));
 }
 
+// Typing at the end of the line lays out only what was typed: a long paste takes no longer than
+// its characters.
 void LineDrawing::draw(const EditedLine& line) {
-  const WindowLayout now = layout(line, top_);
+  const bool typed_at_end = cursor_in_text_ == text_.size() && line.cursor == line.text.size() &&
+                            line.text.size() > text_.size() && line.text.starts_with(text_);
+  WindowLayout now;
+  if (typed_at_end) {
+    now = std::move(last_);
+    extend_line(now, line.text.substr(text_.size()), top_);
+  } else {
+    now = layout(line, top_);
+  }
   const WindowPainter& painter = window_painter();
   if (line.text == text_ && now.top == top_) {
     if (now.cursor != cursor_) out_.echo(painter.cursor(now));
@@ -47,14 +58,14 @@ void LineDrawing::draw(const EditedLine& line) {
     drawn += painter.rows(now, from, to, out_.window_text().colour_now());
     out_.echo(drawn);
   }
-  took(line, now);
+  took(line, std::move(now));
 }
 
 void LineDrawing::whole(const EditedLine& line) {
   window_ = window_to_draw();
-  const WindowLayout now = layout(line, 0);
+  WindowLayout now = layout(line, 0);
   out_.echo(window_painter().rows(now, 0, now.window.rows, out_.window_text().colour_now()));
-  took(line, now);
+  took(line, std::move(now));
 }
 
 void LineDrawing::finish(const EditedLine& line, const std::string& typed) {
@@ -70,12 +81,13 @@ bool LineDrawing::appended(const EditedLine& line, const WindowLayout& now) cons
          now.cursor.column > cursor_.column && now.cursor.column < now.window.columns;
 }
 
-void LineDrawing::took(const EditedLine& line, const WindowLayout& now) {
+void LineDrawing::took(const EditedLine& line, WindowLayout now) {
   top_ = now.top;
   lowest_ = now.lowest;
   cursor_ = now.cursor;
   text_ = line.text;
   cursor_in_text_ = line.cursor;
+  last_ = std::move(now);
 }
 
 }  // namespace console

@@ -30,7 +30,7 @@ class LineDrawing {
  private:
   WindowLayout layout(const EditedLine& line, int top) const;
   bool appended(const EditedLine& line, const WindowLayout& now) const;
-  void took(const EditedLine& line, const WindowLayout& now);
+  void took(const EditedLine& line, WindowLayout now);
 
   Output& out_;
   std::size_t clears_ = static_cast<std::size_t>(-1);  // of the screen last drawn on
@@ -40,6 +40,7 @@ class LineDrawing {
   Place cursor_;
   std::wstring text_;
   std::size_t cursor_in_text_ = 0;
+  WindowLayout last_;  // the layout drawn last, which typing at the end goes on from
 };
 
 }  // namespace console

@@ -16,11 +16,15 @@ namespace {
 class Writer {
  public:
   Writer(WindowLayout& layout, const std::string& fill) : l_(layout) { l_.colours.push_back(fill); }
+  // Writes on after the edited line of `layout`, in the colours it is typed in.
+  explicit Writer(WindowLayout& layout)
+      : l_(layout), at_(layout.line_end), colour_(layout.typing) {}
 
-  void colour(const std::string& control) {
+  unsigned short colour(const std::string& control) {
     const auto at = std::find(l_.colours.begin(), l_.colours.end(), control);
     colour_ = static_cast<unsigned short>(at - l_.colours.begin());
     if (at == l_.colours.end()) l_.colours.push_back(control);
+    return colour_;
   }
 
   // The program's own text: `held_from` is where its line feeds at the end begin, or npos.
@@ -100,7 +104,7 @@ class Writer {
     } else if (c == L'\t') {
       do {
         put(" ", 1);
-      } while (at_.column % 8 != 0);
+      } while (at_.column % 8 != 0 && at_.column < columns());  // a full row ends it too
     } else if (c < 0x20 || c == 0x7f) {
       put("^", 1);
       put(std::string(1, static_cast<char>(c ^ 0x40)), 1);
@@ -120,7 +124,7 @@ class Writer {
     const int width = wcwidth(c);
     if (width == 0) {
       combine(glyph);
-    } else if (width < 0) {
+    } else if (width < 0 || width > columns()) {  // a wide one in a window of one column
       put("\xef\xbf\xbd", 1);
     } else {
       put(glyph, std::min(width, 2));
@@ -129,7 +133,7 @@ class Writer {
 
   // A character of no width joins the one written before it.
   void combine(const std::string& glyph) {
-    if (at_.column == 0) return;
+    if (at_.column == 0 || l_.rows.size() <= static_cast<std::size_t>(at_.row)) return;
     std::vector<Cell>& row = l_.rows[static_cast<std::size_t>(at_.row)];
     std::size_t c = static_cast<std::size_t>(at_.column - 1);
     if (c < row.size() && row[c].holds == Cell::Holds::second_half && c > 0) --c;
@@ -176,6 +180,17 @@ HeldFrom held_line_feeds(const WindowText& text) {
   return {parts.size() - 1, last == std::string::npos ? 0 : last + 1};
 }
 
+// Where the edited line ends, and so the rows the window shows.
+void settle(WindowLayout& layout, Writer& writer, int top) {
+  layout.line_end = writer.at();
+  writer.reach(WindowLayout::shown(layout.cursor, layout.window.columns));
+  // The line was typed up to its end, where the cursor stood on a row of its own after a full row.
+  writer.reach(WindowLayout::shown(layout.line_end, layout.window.columns));
+  // The cursor stays in view: a line taller than the window shows the rows around it.
+  layout.top = std::min(std::max(writer.top(), top),
+                        WindowLayout::shown(layout.cursor, layout.window.columns).row);
+}
+
 }  // namespace
 
 bool WindowLayout::continues(int r) const {
@@ -214,17 +229,17 @@ WindowLayout lay_out(const WindowText& text, Window window, const EditedLine* li
   layout.line_row = writer.row_begun();
   layout.cursor = writer.at();
   if (line != nullptr) {
-    writer.colour(text.colour_now());
+    layout.typing = writer.colour(text.colour_now());
     writer.typed(line->text, line->cursor);
   }
-  layout.line_end = writer.at();
-  writer.reach(WindowLayout::shown(layout.cursor, layout.window.columns));
-  // The line was typed up to its end, where the cursor stood on a row of its own after a full row.
-  writer.reach(WindowLayout::shown(layout.line_end, layout.window.columns));
-  // The cursor stays in view: a line taller than the window shows the rows around it.
-  layout.top = std::min(std::max(writer.top(), top),
-                        WindowLayout::shown(layout.cursor, layout.window.columns).row);
+  settle(layout, writer, top);
   return layout;
+}
+
+void extend_line(WindowLayout& layout, std::wstring_view more, int top) {
+  Writer writer(layout);
+  writer.typed(more);
+  settle(layout, writer, top);
 }
 
 }  // namespace console

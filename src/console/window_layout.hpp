@@ -48,6 +48,7 @@ struct WindowLayout {
   Place cursor;      // where the cursor stands: in the edited line, or after the text
   Place line_end;    // where the edited line ends, or the text where none is edited
   int held = 0;      // the line feeds at the text's end held back at the window's last row
+  unsigned short typing = 0;  // the colours of the edited line
 
   const std::vector<Cell>& row(int r) const;
   // Whether text wrapped onto row `r` from the row above.
@@ -60,5 +61,8 @@ struct WindowLayout {
 // `top`, where the terminal has already scrolled that far.
 WindowLayout lay_out(const WindowText& text, Window window, const EditedLine* line = nullptr,
                      int top = 0);
+// The same layout with `more` typed at the end of its edited line, the cursor after it: what a
+// layout of the longer line gives, in the time of the characters added.
+void extend_line(WindowLayout& layout, std::wstring_view more, int top);
 
 }  // namespace console

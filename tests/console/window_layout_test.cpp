@@ -148,4 +148,22 @@ TEST_F(WindowLayoutTest, ALineTallerThanTheWindowShowsTheCursorsRows) {
   EXPECT_EQ(lay_out(text_of("x\nP: "), {3, 5}, nullptr, 2).top, 1);
 }
 
+// Typing at the end of a line lays out only what was typed, with what the whole line would give.
+TEST_F(WindowLayoutTest, TypingAtTheEndGivesTheLayoutOfTheWholeLine) {
+  for (const std::wstring& typed :
+       {std::wstring(L"1234567"), std::wstring(40, L'9'), std::wstring(L"ab\u754c\t\x01e\u0301")}) {
+    const WindowText text = text_of("x\nPodaj: ", {3, 5});
+    const EditedLine whole{typed, typed.size()};
+    const WindowLayout expected = lay_out(text, {3, 5}, &whole);
+    for (std::size_t split = 0; split < typed.size(); ++split) {
+      const EditedLine part{std::wstring_view(typed).substr(0, split), split};
+      WindowLayout l = lay_out(text, {3, 5}, &part);
+      console::extend_line(l, std::wstring_view(typed).substr(split), l.top);
+      EXPECT_EQ(shown(l), shown(expected)) << split;
+      EXPECT_EQ(l.cursor, expected.cursor) << split;
+      EXPECT_EQ(l.top, expected.top) << split;
+    }
+  }
+}
+
 }  // namespace
