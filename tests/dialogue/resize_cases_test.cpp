@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "skips.hpp"
 #include "terminal_session.hpp"
 #include "tmux_session.hpp"
 #include "xterm_session.hpp"
@@ -331,6 +332,7 @@ TEST_P(ResizeCase, TheLineShowsOnceAndWholeAndTheRowsAboveStay) {
     }
     case Emulator::xterm:
     case Emulator::xterm_reflowing_cursor_line: {
+      SKIP_WITHOUT_XTERM_HARNESS();
       support::XtermSession t(c.window.rows, c.window.columns,
                               emulator == Emulator::xterm_reflowing_cursor_line);
       ASSERT_TRUE(t.started()) << "the xterm.js harness: npm ci in tests/xterm";
@@ -348,6 +350,7 @@ const Case& case_named(std::string_view name) {
 // Over a slow link the terminal's answers come late, the first after the program has stopped
 // waiting for it: the redraw is still right, and no late answer shows.
 TEST(Resize, OverASlowLinkTheLineShowsOnceAndWhole) {
+  SKIP_WITHOUT_XTERM_HARNESS();
   support::XtermSession t(24, 80, false);
   ASSERT_TRUE(t.started()) << "the xterm.js harness: npm ci in tests/xterm";
   t.delay_answers(300);
