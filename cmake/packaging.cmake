@@ -1,12 +1,13 @@
-# Install rules and the Debian package: the executable with its man page, desktop entry, icons
-# and software-centre listing, each where a freedesktop system looks for it.
+# Install rules: the executable with its man page, desktop entry, icons and software-centre
+# listing, each where a freedesktop system looks for it. The distributions' packages are built of
+# them by their own tools (debian/, packaging/rpm/).
 include(GNUInstallDirs)
 # Directories the install creates get the usual 755, whatever the umask.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 set(LICZYDLAK_MAINTAINER "Liczydlak maintainers <liczydlak@example.org>"
-    CACHE STRING "Maintainer of the Debian package, publisher of the Windows installer")
+    CACHE STRING "Publisher of the Windows installer")
 
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/cpack_source_date.cmake)
 
@@ -17,7 +18,7 @@ endif()
 
 install(TARGETS liczydlak RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-option(LICZYDLAK_PACKAGE "Building the Debian package: insist on every file it holds" OFF)
+option(LICZYDLAK_PACKAGE "Building a distribution's package: insist on every file it holds" OFF)
 
 set(packaging ${PROJECT_SOURCE_DIR}/packaging)
 set(generated ${PROJECT_BINARY_DIR}/packaging)
@@ -36,10 +37,6 @@ add_custom_command(
 
 if(LICZYDLAK_PACKAGE)
   find_program(RSVG_CONVERT rsvg-convert REQUIRED)
-  # cpack takes the package's dependencies from dpkg-shlibdeps, which it gives the executables
-  # that file finds; without it the package would be built with no dependencies at all.
-  find_program(DPKG_SHLIBDEPS dpkg-shlibdeps REQUIRED)
-  find_program(FILE_COMMAND file REQUIRED)
 else()
   find_program(RSVG_CONVERT rsvg-convert)
 endif()
@@ -73,22 +70,3 @@ install(FILES ${packaging}/liczydlak.metainfo.xml DESTINATION ${CMAKE_INSTALL_DA
 install(FILES ${packaging}/liczydlak.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${packaging}/copyright ${generated}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
-
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "interactive calculator for the text console")
-string(CONCAT CPACK_PACKAGE_DESCRIPTION
-    "Liczydlak adds, subtracts, multiplies and divides numbers typed at the\n"
-    "keyboard, raises them to powers, takes roots and factorials, and keeps\n"
-    "working on the last result through a menu. Its texts are Polish.\n"
-    "Run in a terminal it lays out its screens in colour; with its output\n"
-    "going to a pipe it writes the text alone, so a script can drive it.")
-set(CPACK_PACKAGE_CONTACT "${LICZYDLAK_MAINTAINER}")
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION math)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-include(CPack)

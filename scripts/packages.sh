@@ -17,9 +17,18 @@ build_packages=(cmake ninja-build g++ pkg-config libncurses-dev libedit-dev)
 # The libraries of the tests and of their pseudo-terminal, tmux, a terminal that wraps its lines
 # again on a resize, and GNU screen, one that erases in its own default colours.
 test_library_packages=(libgtest-dev libvterm-dev tmux screen)
-# The Debian package: the icons rendered, and cpack's tools for the dependencies of the
-# executable (dpkg-shlibdeps, which finds the executable with file).
-deb_packages=(librsvg2-bin dpkg-dev file)
+# The build dependencies that debian/control names, with apt-get build-dep, when any is missing.
+install_debian_build_deps() {
+  install_missing dpkg-dev
+  dpkg-checkbuilddeps 2>/dev/null && return 0
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get build-dep -y -qq --no-install-recommends ./
+}
+# The checks of the distributions' packages: which packages a build used (dpkg-depcheck) and
+# whether they are declared (python3), lintian, the autopkgtest runner, and rpm's build and lint.
+distribution_packages=(devscripts python3 lintian autopkgtest rpm rpmlint)
 # The Windows build (cross compiler, icon rendering, the installer's compiler) and its tests
 # under wine.
 windows_packages=(g++-mingw-w64-x86-64 librsvg2-bin icoutils nsis)

@@ -4,13 +4,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
 # The test libraries and terminfo entries of terminals beyond the base set (16 colours, and the
-# emulators whose recorded keys are replayed), the package's tools, the Windows cross build with
+# emulators whose recorded keys are replayed), the packaging tools, the Windows cross build with
 # wine to run it, the real terminal emulators, and the sanitizer, fuzzer and memcheck runtimes.
 install_missing "${build_packages[@]}" "${test_library_packages[@]}" ncurses-term kitty-terminfo \
-  "${deb_packages[@]}" lintian desktop-file-utils appstream groff-base mandoc man-db \
+  librsvg2-bin desktop-file-utils appstream groff-base mandoc man-db \
   "${real_terminal_packages[@]}" \
   "${windows_packages[@]}" "${wine_packages[@]}" unzip \
-  clang libclang-rt-14-dev valgrind
+  "${distribution_packages[@]}" clang libclang-rt-14-dev valgrind
+install_debian_build_deps
 install_xterm_harness
 # The build most CMake projects document: the default generator and no preset, once with the
 # icons rendered and once as without rsvg-convert (an empty path skips the search for it).
@@ -23,8 +24,12 @@ plain_build
 plain_build -DRSVG_CONVERT=
 cmake --preset windows && cmake --build --preset windows
 cpack --preset zip >/dev/null && cpack --preset installer >/dev/null
-cmake --preset dev -DLICZYDLAK_WINE_TESTS=ON
+cmake --preset dev -DLICZYDLAK_WINE_TESTS=ON -DLICZYDLAK_REAL_TERMINAL_TESTS=ON
 cmake --build --preset dev
-ctest --preset dev
+# Everything is installed now: a test that would report itself skipped for want of what it needs
+# fails instead.
+LICZYDLAK_NO_SKIPS=1 ctest --preset dev
+# The packages of the distributions, built from the source tarball with the network unreachable.
+bash tests/packaging/distribution_packages_test.sh
 bash scripts/reproducible.sh
 bash scripts/robustness.sh

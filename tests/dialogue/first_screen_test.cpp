@@ -8,6 +8,7 @@
 #include <string>
 
 #include "process_checks.hpp"
+#include "skips.hpp"
 #include "terminal_session.hpp"
 
 namespace {
@@ -84,6 +85,7 @@ TEST(FirstScreen, AKeyTypedDuringTheTitleWaitsForTheChoiceEntry) {
 // Ctrl-Z during the title: the shell has its modes while the program is stopped, and once it is
 // continued the window is drawn again, the title goes on and the entries read keys as ever.
 TEST(FirstScreen, AStopDuringTheTitleGivesTheShellItsModes) {
+  SKIP_UNDER_A_TRACER();
   TerminalSession t;
   ASSERT_TRUE(t.wait_for_row(0, banner_top));
   t.type("\x1a");

@@ -11,6 +11,7 @@
 #include "pipe_run.hpp"
 #include "process_checks.hpp"
 #include "screen_colours.hpp"
+#include "skips.hpp"
 #include "terminal_session.hpp"
 #include "transcripts.hpp"
 
@@ -346,6 +347,7 @@ TEST(LineEditing, SignalsTheShellIgnoredStayIgnored) {
 }
 
 TEST(LineEditing, CtrlZStopsAndContinuingShowsThePartTypedLine) {
+  SKIP_UNDER_A_TRACER();
   TerminalSession t;
   const termios& before = t.shell_modes();
   start_addition(t);
@@ -364,6 +366,7 @@ TEST(LineEditing, CtrlZStopsAndContinuingShowsThePartTypedLine) {
 }
 
 TEST(LineEditing, ASecondCtrlZAtTheSameEntryGivesTheTerminalBackToo) {
+  SKIP_UNDER_A_TRACER();
   TerminalSession t;
   const termios& before = t.shell_modes();
   start_addition(t);

@@ -13,6 +13,7 @@
 
 #include "gnu_screen.hpp"
 #include "process_checks.hpp"
+#include "skips.hpp"
 #include "terminal_session.hpp"
 #include "tmux_session.hpp"
 #include "xterm_session.hpp"
@@ -240,6 +241,7 @@ TEST_P(ResizeCase, TheWindowIsWhatAFreshRunAtTheFinalSizeShows) {
     }
     case Emulator::xterm:
     case Emulator::xterm_reflowing_cursor_line: {
+      SKIP_WITHOUT_XTERM_HARNESS();
       const bool reflow = emulator == Emulator::xterm_reflowing_cursor_line;
       support::XtermSession t(c.window.rows, c.window.columns, reflow);
       support::XtermSession fresh(last.rows, last.columns, reflow);

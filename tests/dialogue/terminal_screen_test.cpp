@@ -9,6 +9,7 @@
 #include "pipe_run.hpp"
 #include "process_checks.hpp"
 #include "screen_colours.hpp"
+#include "skips.hpp"
 #include "terminal_session.hpp"
 
 namespace {
@@ -294,6 +295,7 @@ TEST(TerminalScreen, AWriteInterruptedByASignalGoesOn) {
 }
 
 TEST(TerminalScreen, StopAndContinueDuringANumberEntry) {
+  SKIP_UNDER_A_TRACER();
   TerminalSession t;
   const termios& before = t.shell_modes();
   ASSERT_TRUE(t.wait_for("8. Wyjscie"));

@@ -16,7 +16,8 @@ report=$(appstreamcli validate --pedantic --no-net --explain "$metainfo" 2>&1) |
 ! grep -q '^[EWIP]:' <<<"$report" || fail "findings of appstreamcli validate: $report"
 
 changelog=$packaging/changelog
-date=$(date -u -d "$(dpkg-parsechangelog -l "$changelog" -S Date)" +%F)
+# The trailer line of the newest entry: " -- Name <address>  Wed, 16 Dec 2026 03:30:00 +0000".
+date=$(date -u -d "$(sed -n '0,/^ -- /s/^ -- .*>  //p' "$changelog")" +%F)
 newest=$(grep -m 1 '<release ' "$metainfo")
 grep -qF "<release version=\"$version\" date=\"$date\"" <<<"$newest" ||
   fail "the newest release is not $version of $date: $newest"
