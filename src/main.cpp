@@ -6,6 +6,6 @@ int main(int argc, char** argv) {
   if (const auto status = answer_command_line(argc, argv)) return *status;
   auto console = console::Console::standard();
   run_calculator(console.io(), console.screen());
-  console.output().flush();
+  console.end();
   return 0;
 }

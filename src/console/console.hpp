@@ -28,6 +28,11 @@ class Console {
   Console& operator=(const Console&) = delete;
 
   Io& io() { return io_; }
+  // The run's last output, with what the terminal gets back at its end, written out.
+  void end() {
+    terminal_->end(out_);
+    out_.flush();
+  }
   Screen& screen() { return screen_; }
   Output& output() { return out_; }
 

@@ -173,6 +173,13 @@ class PosixTerminal final : public Terminal {
     if (colours_) out.colour(colour_change(attr));
   }
 
+  // The terminal's own cursor back with the run's last output, in the same write.
+  void end(Output& out) override {
+    if (cursor_ == nullptr) return;
+    out.echo(cursor_->give_back);
+    setting_in_force(nullptr);
+  }
+
   // With the fill colours current, the terminal blanks the window in them, or the blanks are
   // painted in them. The cursor's place is known from there on only after a real clear. The first
   // clear begins the program's screen: there the cursor keys and the keypad are put in the normal

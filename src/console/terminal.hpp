@@ -17,6 +17,8 @@ class Terminal {
   virtual void clear(Output& out, unsigned fill_attr) = 0;
   virtual void pause(Output& out, unsigned milliseconds) = 0;
   virtual void key_wait(Output& out) = 0;
+  // The run ends: what the terminal is to get back goes with the last output.
+  virtual void end(Output&) {}
 };
 
 // No console at all: the text alone, no pauses, and a key wait that returns at once.
