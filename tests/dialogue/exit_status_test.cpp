@@ -41,6 +41,7 @@ TEST(ExitStatus, AReaderThatWentAwayEndsTheRunQuietly) {
   EXPECT_EQ(run.errors, "");
 }
 
+#ifndef LICZYDLAK_UNDER_WINE  // a terminal's hang-up and its signal are POSIX's
 // The window closed during an entry, under a shell that keeps the hang-up signal from its jobs:
 // the read ends the input, and the line feed after it cannot be written.
 TEST(ExitStatus, ATerminalThatHungUpEndsTheRunAsTheHangUpSignal) {
@@ -58,5 +59,6 @@ TEST(ExitStatus, ATerminalThatHungUpEndsTheRunAsTheHangUpSignal) {
   EXPECT_EQ(written.str(), "") << "told on standard error";
   std::remove(errors.c_str());
 }
+#endif
 
 }  // namespace
