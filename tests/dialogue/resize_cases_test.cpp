@@ -214,6 +214,9 @@ class ResizeCase : public testing::TestWithParam<std::tuple<Emulator, Case>> {};
 
 TEST_P(ResizeCase, TheWindowIsWhatAFreshRunAtTheFinalSizeShows) {
   const auto& [emulator, c] = GetParam();
+  if (c.stop) {
+    SKIP_UNDER_A_TRACER();
+  }
   const Size& last = c.sizes.back();
   switch (emulator) {
     case Emulator::libvterm: {

@@ -234,8 +234,20 @@ std::string cursor_colour(const std::string& raw) {
 
 const std::string blue_cursor = "rgb:00/00/ee";
 
-// At every entry the cursor is in the colour of the text, blue; the terminal gets its own back
-// wherever the run ends or stops.
+// At a stop the shell has the terminal's own cursor; once continued, the program's again.
+TEST(TerminalScreen, AStopGivesTheTerminalItsCursorBackUntilTheRunGoesOn) {
+  SKIP_UNDER_A_TRACER();
+  TerminalSession t;
+  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+  t.type("\x1a");
+  ASSERT_TRUE(t.wait_for_process([&] { return process_state(t.pid()) == 'T'; }));
+  EXPECT_TRUE(t.wait_for_process([&] { return cursor_colour(t.raw()).empty(); }))
+      << "the shell has the program's cursor";
+  t.signal(SIGCONT);
+  EXPECT_TRUE(t.wait_for_process([&] { return cursor_colour(t.raw()) == blue_cursor; }))
+      << "the cursor in the terminal's colour after the stop";
+}
+
 // kitty's own entry lists no way to set the cursor's colour, which kitty takes as xterm does.
 TEST(TerminalScreen, TheCursorsColourComesFromTheFamilyWhereTheEntryLacksIt) {
   TerminalSession t({"TERM=xterm-kitty"});
@@ -243,7 +255,9 @@ TEST(TerminalScreen, TheCursorsColourComesFromTheFamilyWhereTheEntryLacksIt) {
   EXPECT_EQ(cursor_colour(t.raw()), blue_cursor);
 }
 
-TEST(TerminalScreen, TheCursorIsInTheTextsColourUntilTheRunEndsOrStops) {
+// At every entry the cursor is in the colour of the text, blue; the terminal gets its own back
+// wherever the run ends.
+TEST(TerminalScreen, TheCursorIsInTheTextsColourUntilTheRunEnds) {
   {
     SCOPED_TRACE("the end of the run");
     TerminalSession t;
@@ -252,18 +266,6 @@ TEST(TerminalScreen, TheCursorIsInTheTextsColourUntilTheRunEndsOrStops) {
     t.type("8\n");
     EXPECT_EQ(answer_exit_question_yes(t), 0);
     EXPECT_EQ(cursor_colour(t.raw()), "");
-  }
-  {
-    SCOPED_TRACE("a stop");
-    TerminalSession t;
-    ASSERT_TRUE(t.wait_for("8. Wyjscie"));
-    t.type("\x1a");
-    ASSERT_TRUE(t.wait_for_process([&] { return process_state(t.pid()) == 'T'; }));
-    EXPECT_TRUE(t.wait_for_process([&] { return cursor_colour(t.raw()).empty(); }))
-        << "the shell has the program's cursor";
-    t.signal(SIGCONT);
-    EXPECT_TRUE(t.wait_for_process([&] { return cursor_colour(t.raw()) == blue_cursor; }))
-        << "the cursor in the terminal's colour after the stop";
   }
   {
     SCOPED_TRACE("SIGTERM");
