@@ -214,7 +214,10 @@ class ResizeCase : public testing::TestWithParam<std::tuple<Emulator, Case>> {};
 
 TEST_P(ResizeCase, TheWindowIsWhatAFreshRunAtTheFinalSizeShows) {
   const auto& [emulator, c] = GetParam();
-  if (c.stop) {
+  // Under a tracer (a package build's check of what it uses) the stop is the tracer's, and GNU
+  // screen has been seen to leave its window blank after a resize: both are left to the runs
+  // that no tracer follows.
+  if (c.stop || emulator == Emulator::gnu_screen) {
     SKIP_UNDER_A_TRACER();
   }
   const Size& last = c.sizes.back();

@@ -158,6 +158,7 @@ TEST(TerminalScreen, SignalDuringTheKeyWaitRestoresTheModes) {
 }
 
 TEST(TerminalScreen, StopAndContinueDuringTheKeyWait) {
+  SKIP_UNDER_A_TRACER();
   TerminalSession t;
   const termios& before = t.shell_modes();
   ASSERT_TRUE(t.wait_for("8. Wyjscie"));
