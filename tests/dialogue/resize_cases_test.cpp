@@ -274,6 +274,9 @@ std::vector<std::tuple<Emulator, Case>> runs() {
                                     Emulator::xterm_reflowing_cursor_line, Emulator::gnu_screen}) {
       if (c.link > 0ms && emulator != Emulator::tmux) continue;
       if (c.stop && emulator != Emulator::libvterm) continue;
+      // GNU screen may take a drag's sizes for its window after it has told the program of the
+      // last one, and keep what a narrower window cut off: left to the real terminals' drag.
+      if (c.sizes.front().then_at_once && emulator == Emulator::gnu_screen) continue;
       each.emplace_back(emulator, c);
     }
   }

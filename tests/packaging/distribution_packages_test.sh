@@ -60,8 +60,10 @@ grep -E -A1 ': Skipped$' "$work/debian.log" | grep -v -E ': Skipped$|^--$' |
   sed 's/^[0-9]*: //' | cat - <(grep -o 'SKIPPED: .*' "$work/debian.log") | sort -u |
   sed 's/^/  why: /'
 # A tool of the build dependencies that a test found missing is a dependency left undeclared.
-unexpected=$(grep -o 'SKIPPED: needs .*' "$work/debian.log" | grep -v 'needs -DLICZYDLAK_WINE_TESTS' ||
-  true)
+# Tests that a distribution's build machine does not run (wine, real terminal emulators) are
+# switched on by a setting, not missing a tool.
+unexpected=$(grep -o 'SKIPPED: needs .*' "$work/debian.log" |
+  grep -v -E 'needs -DLICZYDLAK_(WINE|REAL_TERMINAL)_TESTS' || true)
 [ -z "$unexpected" ] || fail "skipped for want of a build dependency: $unexpected"
 undeclared=$(python3 tests/packaging/undeclared_packages.py "$deb_dir/$name/debian/control" "$used")
 [ -z "$undeclared" ] ||
