@@ -164,8 +164,10 @@ TEST(TerminalScreen, StopAndContinueDuringTheKeyWait) {
   ASSERT_TRUE(t.wait_for("8. Wyjscie"));
   ASSERT_TRUE(reach_key_wait_after_division_by_zero(t));
   t.signal(SIGTSTP);
+  // A working shell meanwhile; continued only once stopped, as a shell's fg does: a SIGCONT that
+  // came before the stop would leave the program stopped.
   ASSERT_TRUE(
-      t.wait_for_process([&] { return line_modes(t.modes()); }));  // a working shell meanwhile
+      t.wait_for_process([&] { return line_modes(t.modes()) && process_state(t.pid()) == 'T'; }));
   t.signal(SIGCONT);
   ASSERT_TRUE(
       t.wait_for_process([&] { return reads_key_by_key(t); }));  // the wait is taken up again
