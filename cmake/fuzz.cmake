@@ -5,15 +5,17 @@
 # link libFuzzer itself.
 option(LICZYDLAK_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
 
+# Each fuzz/NAME_fuzz.cpp is a target, fuzz_NAME, and scripts/robustness.sh runs each the same way.
 if(LICZYDLAK_FUZZ)
-  foreach(target read_number read_whole_number read_word dialogue read_key window_layout
-                 command_line)
-    add_executable(fuzz_${target} fuzz/${target}_fuzz.cpp)
+  file(GLOB fuzz_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/*_fuzz.cpp)
+  foreach(source ${fuzz_sources})
+    get_filename_component(target ${source} NAME_WE)
+    string(REGEX REPLACE "_fuzz$" "" target ${target})
+    add_executable(fuzz_${target} ${source})
     target_include_directories(fuzz_${target} PRIVATE fuzz)
     target_link_libraries(fuzz_${target} PRIVATE liczydlak_dialogue)
     target_link_options(fuzz_${target} PRIVATE -fsanitize=fuzzer)
   endforeach()
-  target_link_libraries(fuzz_read_key PRIVATE PkgConfig::TINFO)
   target_sources(fuzz_command_line PRIVATE src/command_line.cpp)
   target_compile_definitions(fuzz_command_line
     PRIVATE $<TARGET_PROPERTY:liczydlak,COMPILE_DEFINITIONS>)

@@ -16,9 +16,7 @@
 #include <vector>
 
 #include "console/posix_keys.hpp"
-
-#define NCURSES_NOMACROS
-#include <term.h>
+#include "console/posix_terminfo.hpp"
 
 namespace {
 
@@ -82,16 +80,12 @@ std::size_t where_key_ends(std::string_view bytes, std::size_t at) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   const char* term = std::getenv("TERM");
-  int error = 0;
-  if (setupterm(term != nullptr ? term : "xterm-256color", STDOUT_FILENO, &error) != 0) {
+  if (!console::set_up_terminfo(term != nullptr ? term : "xterm-256color")) {
     std::fprintf(stderr, "no terminal entry for TERM\n");
     std::abort();
   }
-  for (int i = 0; strnames[i] != nullptr; ++i) {
-    const char* value = tigetstr(const_cast<char*>(strnames[i]));
-    if (strnames[i][0] != 'k' || std::string_view(strnames[i]) == "kmous") continue;
-    if (value == nullptr || value == reinterpret_cast<char*>(-1)) continue;
-    if (value[0] == '\x1b' && value[1] != '\0') entry_keys.emplace_back(value);
+  for (const auto& [name, sequence] : console::terminfo().keys) {
+    if (sequence.size() > 1 && sequence[0] == '\x1b') entry_keys.push_back(sequence);
   }
   return 0;
 }

@@ -34,9 +34,9 @@ echo "memcheck: $runs runs of the calculator, every one with $(grep -h 'ERROR SU
 echo "== Fuzzing, ${FUZZ_SECONDS:-60} s per target"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
-# The key reader knows the keys of the entry that TERM names.
-for target in read_number read_whole_number read_word dialogue read_key \
-  window_layout command_line; do
+# Every target the fuzz folder holds. The key reader knows the keys of the entry that TERM names.
+for source in fuzz/*_fuzz.cpp; do
+  target=$(basename "$source" _fuzz.cpp)
   grown=build/fuzz/grown/$target  # new inputs go here; the committed corpus is only read
   log=build/fuzz/$target.log
   rm -rf "$grown"

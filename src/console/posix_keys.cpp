@@ -11,10 +11,7 @@
 #include <vector>
 
 #include "console/posix_own_modes.hpp"
-#include "console/posix_terminal.hpp"
-
-#define NCURSES_NOMACROS
-#include <term.h>
+#include "console/posix_terminfo.hpp"
 
 namespace console {
 
@@ -59,35 +56,17 @@ std::string in_normal_mode(std::string sequence, Key key) {
   return sequence;
 }
 
-// A mouse report begins with kmous and goes on with the position: not a key of its own.
-constexpr std::string_view mouse = "kmous";
-
-// Every key capability of the terminal's entry, the extended ones included.
-std::vector<std::string> key_names() {
-  std::vector<std::string> names;
-  for (int i = 0; strnames[i] != nullptr; ++i) {
-    if (strnames[i][0] == 'k') names.emplace_back(strnames[i]);
-  }
-  if (cur_term != nullptr) {
-    // The extended names list the entry's flags, then its numbers, then its strings.
-    const TERMTYPE& entry = cur_term->type;
-    const int first = entry.ext_Booleans + entry.ext_Numbers;
-    for (int i = first; i < first + entry.ext_Strings; ++i) {
-      if (entry.ext_Names[i][0] == 'k') names.emplace_back(entry.ext_Names[i]);
-    }
-  }
-  std::erase(names, mouse);
-  return names;
-}
-
 // The known sequences in order, each with its key: the entry's editing keys first, then the
 // fixed list, then the entry's other keys, each sequence with the first key that names it.
 class KeyMap {
  public:
-  KeyMap() {
-    for (const auto& [name, key] : entry_keys) add(in_normal_mode(capability(name), key), key);
+  explicit KeyMap(const Terminfo& entry) {
+    for (const auto& [name, key] : entry_keys) {
+      const auto named = std::ranges::find(entry.keys, name, &KeyCapability::first);
+      if (named != entry.keys.end()) add(in_normal_mode(named->second, key), key);
+    }
     for (const auto& [sequence, key] : fixed_keys) add(sequence, key);
-    for (const std::string& name : key_names()) add(capability(name.c_str()), Key::other);
+    for (const auto& [name, sequence] : entry.keys) add(sequence, Key::other);
   }
 
   const Key* find(std::string_view sequence) const {
@@ -131,7 +110,7 @@ class KeyMap {
 
 // Built at the first key, once the terminal's entry is set up.
 const KeyMap& key_map() {
-  static const KeyMap map;
+  static const KeyMap map(terminfo());
   return map;
 }
 

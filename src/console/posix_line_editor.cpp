@@ -21,7 +21,7 @@
 #include "console/posix_keys.hpp"
 #include "console/posix_line_drawing.hpp"
 #include "console/posix_own_modes.hpp"
-#include "console/posix_terminal.hpp"
+#include "console/posix_terminfo.hpp"
 #include "console/posix_window_painter.hpp"
 
 namespace console {

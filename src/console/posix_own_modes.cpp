@@ -13,20 +13,18 @@ namespace console {
 
 namespace {
 
-// What the signal handlers need; a terminal is held by one OwnModes at a time.
-int held_fd = -1;
-termios saved_modes;
-termios own_modes;
+// The state kept at file level is what the signal handlers reach, and no more: the modes of the
+// holder of the moment, what the signals told, and the setting in force. Each is read and written
+// whole.
+std::atomic<const OwnModes::Modes*> holder{nullptr};
 volatile std::sig_atomic_t was_continued = 0;
 volatile std::sig_atomic_t was_resized = 0;
-
-constexpr int leaving_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-constexpr int other_signals[] = {SIGTSTP, SIGCONT, SIGWINCH};
-struct sigaction previous[NSIG];
-
-// Read by the signal handlers: a pointer is swapped whole.
 std::atomic<const TerminalSetting*> in_force{nullptr};
+static_assert(std::atomic<const OwnModes::Modes*>::is_always_lock_free);
 static_assert(std::atomic<const TerminalSetting*>::is_always_lock_free);
+
+// The signals the reader wants to hear of.
+constexpr int told_signals[] = {SIGTSTP, SIGCONT, SIGWINCH};
 
 void write_out(const std::string& bytes) {
   if (::write(STDOUT_FILENO, bytes.data(), bytes.size()) < 0) {
@@ -43,25 +41,21 @@ void make_setting_again() {
 }
 
 // No SA_RESTART: the read in hand returns with EINTR and its reader sees what happened.
-void install(int sig, void (*handler)(int), struct sigaction* old = nullptr) {
+void install(int sig, void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
-  sigaction(sig, &action, old);
-}
-
-// A signal that the shell had ignored (nohup, a script's background job, trap '') stays ignored.
-void install_unless_ignored(int sig, void (*handler)(int)) {
-  sigaction(sig, nullptr, &previous[sig]);
-  if (previous[sig].sa_handler != SIG_IGN) install(sig, handler);
+  sigaction(sig, &action, nullptr);
 }
 
 void shells_modes() {
-  tcsetattr(held_fd, TCSANOW, &saved_modes);
+  if (const OwnModes::Modes* modes = holder.load()) tcsetattr(modes->fd, TCSANOW, &modes->shells);
 }
 
 void programs_modes() {
-  tcsetattr(held_fd, TCSANOW, &own_modes);
+  if (const OwnModes::Modes* modes = holder.load()) {
+    tcsetattr(modes->fd, TCSANOW, &modes->programs);
+  }
 }
 
 void on_leaving_signal(int sig) {
@@ -101,7 +95,8 @@ void on_resize(int) {
 // nothing from its terminal: every read fails at once. Nothing else would tell, as the terminal's
 // input never shows as ready for it to read.
 bool reads_refused(int fd, const sigset_t& blocked) {
-  if (fd != held_fd) return false;
+  const OwnModes::Modes* modes = holder.load();
+  if (modes == nullptr || fd != modes->fd) return false;
   const pid_t foreground = tcgetpgrp(fd);
   if (foreground < 0 || foreground == getpgrp()) return false;
   struct sigaction ttin {};
@@ -115,31 +110,52 @@ bool take(volatile std::sig_atomic_t& flag) {
   return set;
 }
 
+// The signals a holder handles, in the order previous_ keeps the handlers it found.
+constexpr int handled[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH};
+
+void (*handler_of(int sig))(int) {
+  switch (sig) {
+    case SIGTSTP:
+      return on_stop_signal;
+    case SIGCONT:
+      return on_continue;
+    case SIGWINCH:
+      return on_resize;
+    default:
+      return on_leaving_signal;
+  }
+}
+
 }  // namespace
 
 OwnModes::OwnModes(int fd) {
-  if (tcgetattr(fd, &saved_modes) != 0) return;  // not a terminal: nothing to hold
+  static_assert(std::size(handled) == handled_signals);
+  if (tcgetattr(fd, &modes_.shells) != 0) return;  // not a terminal: nothing to hold
   held_ = true;
-  held_fd = fd;
-  own_modes = saved_modes;
-  own_modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  modes_.fd = fd;
+  modes_.programs = modes_.shells;
+  modes_.programs.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
   // A read returns at once, with nothing where the terminal has flushed what a wait saw come.
-  own_modes.c_cc[VMIN] = 0;
-  own_modes.c_cc[VTIME] = 0;
+  modes_.programs.c_cc[VMIN] = 0;
+  modes_.programs.c_cc[VTIME] = 0;
   forget_signals();
-  for (int sig : leaving_signals) install_unless_ignored(sig, on_leaving_signal);
-  install_unless_ignored(SIGTSTP, on_stop_signal);
-  install(SIGCONT, on_continue, &previous[SIGCONT]);
-  install(SIGWINCH, on_resize, &previous[SIGWINCH]);
-  tcsetattr(fd, TCSANOW, &own_modes);  // TCSANOW keeps what was typed ahead
+  outer_ = holder.exchange(&modes_);  // before the handlers, which reach it
+  for (std::size_t i = 0; i < handled_signals; ++i) {
+    const int sig = handled[i];
+    sigaction(sig, nullptr, &previous_[i]);
+    // A signal that the shell had ignored (nohup, a script's background job, trap '') stays
+    // ignored; a continue and a resize concern the program alone.
+    const bool programs_own = sig == SIGCONT || sig == SIGWINCH;
+    if (programs_own || previous_[i].sa_handler != SIG_IGN) install(sig, handler_of(sig));
+  }
+  tcsetattr(fd, TCSANOW, &modes_.programs);  // TCSANOW keeps what was typed ahead
 }
 
 OwnModes::~OwnModes() {
   if (!held_) return;
-  tcsetattr(held_fd, TCSANOW, &saved_modes);
-  for (int sig : leaving_signals) sigaction(sig, &previous[sig], nullptr);
-  for (int sig : other_signals) sigaction(sig, &previous[sig], nullptr);
-  held_fd = -1;
+  tcsetattr(modes_.fd, TCSANOW, &modes_.shells);
+  for (std::size_t i = 0; i < handled_signals; ++i) sigaction(handled[i], &previous_[i], nullptr);
+  holder = outer_;
 }
 
 bool OwnModes::continued() {
@@ -166,7 +182,7 @@ void setting_in_force(const TerminalSetting* setting) {
 }
 
 void end_as_hang_up() {
-  if (held_fd >= 0) shells_modes();
+  shells_modes();
   give_setting_back();
   signal(SIGHUP, SIG_DFL);
   raise(SIGHUP);
@@ -178,7 +194,7 @@ int read_byte(int fd, const std::function<bool()>& interrupted) {
   // comes just before the wait still ends it.
   sigset_t told;
   sigemptyset(&told);
-  for (int sig : other_signals) sigaddset(&told, sig);
+  for (int sig : told_signals) sigaddset(&told, sig);
   sigset_t waiting;
   for (;;) {
     sigprocmask(SIG_BLOCK, &told, &waiting);

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <signal.h>
+#include <termios.h>
+
+#include <array>
 #include <functional>
 #include <string>
 
@@ -9,6 +13,7 @@ namespace console {
 // discipline and no echo. The shell gets its modes back at the end, before a signal ends the
 // program and while the program is stopped; once it is continued the program's modes are set
 // again. Signals that arrive meanwhile interrupt the read in hand, so that the reader can tell.
+// A holder made while another lives takes the terminal over from it and hands it back at its end.
 class OwnModes {
  public:
   explicit OwnModes(int fd);
@@ -26,8 +31,20 @@ class OwnModes {
   // Forgets both, for a terminal taken on as it is.
   static void forget_signals();
 
+  // What the signal handlers reach of the holder of the moment.
+  struct Modes {
+    int fd = -1;
+    termios shells{};
+    termios programs{};
+  };
+
  private:
+  static constexpr std::size_t handled_signals = 7;
+
   bool held_ = false;
+  Modes modes_;
+  const Modes* outer_ = nullptr;  // the holder this one took the terminal over from
+  std::array<struct sigaction, handled_signals> previous_{};  // the handlers it found
 };
 
 // A setting of the terminal on standard output beyond its modes (the cursor's colour): the bytes

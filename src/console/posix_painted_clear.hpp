@@ -1,20 +1,21 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "console/output.hpp"
+#include "console/posix_terminals.hpp"
+#include "console/posix_terminfo.hpp"
 
 namespace console {
 
 // A terminal whose entry lacks bce erases in its own default colours, not in the colours of the
 // moment: after its clear the window's blanks are written in those colours, as curses paints
-// them, and the cursor goes back to the top left. Built from the entry set up already for the
-// terminal that TERM named (`term`, before any entry of its family took the place of its own).
+// them, and the cursor goes back to the top left. Not where the program writes no colours
+// (`coloured`), nor where the terminal the output reaches first fills the clear anyway.
 class PaintedClear {
  public:
   PaintedClear() = default;
-  PaintedClear(bool coloured, std::string_view term);
+  PaintedClear(bool coloured, const Terminfo& entry, const KnownTerminal& at_hand);
 
   // What follows the clear of `window`: nothing where the terminal fills the clear itself.
   std::string blanks(Window window) const;

@@ -1,32 +1,24 @@
 // The console on a POSIX terminal: colours and clears as terminfo escape sequences in the output
 // text, pauses with nanosleep, and the key wait read from the controlling terminal in modes of
 // its own, so that the standard input buffer is left alone.
-#include "console/posix_terminal.hpp"
-
 #include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstdlib>
 #include <ctime>
-#include <span>
 #include <string>
-#include <string_view>
 #include <utility>
 
 #include "console/descriptors.hpp"
 #include "console/posix_keys.hpp"
 #include "console/posix_own_modes.hpp"
 #include "console/posix_painted_clear.hpp"
+#include "console/posix_terminfo.hpp"
 #include "console/posix_window_painter.hpp"
 #include "console/terminal.hpp"
-
-#define NCURSES_NOMACROS
-#include <term.h>
 
 namespace console {
 
@@ -37,86 +29,12 @@ unsigned ecma_colour(unsigned colour) {
   return ((colour & 1u) << 2) | (colour & 2u) | ((colour & 4u) >> 2) | (colour & 8u);
 }
 
-// A capability as it goes to the terminal: without its padding ("$<50>", a delay that terminals
-// of old needed), which no terminal of today needs and none must show. tputs would not do: with no
-// curses screen set up it always pads, with a run of NUL characters as long as the delay.
-std::string as_sent(std::string_view sequence) {
-  std::string out;
-  for (std::size_t i = 0; i < sequence.size(); ++i) {
-    if (sequence.substr(i, 2) == "$<") {
-      const std::size_t end = sequence.find_first_not_of("0123456789.*/", i + 2);
-      if (end != std::string_view::npos && sequence[end] == '>') {
-        i = end;
-        continue;
-      }
-    }
-    out += sequence[i];
-  }
-  return out;
-}
-
-std::string raw_capability(const char* name) {
-  char* value = tigetstr(const_cast<char*>(name));
-  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
-  return value;
-}
-
 // The cursor's colour is given by name, not by palette index: the sixteen colours as xterm's
 // palette has them, in ECMA-48's numbering.
 constexpr const char* colour_names[] = {
     "rgb:00/00/00", "rgb:cd/00/00", "rgb:00/cd/00", "rgb:cd/cd/00", "rgb:00/00/ee", "rgb:cd/00/cd",
     "rgb:00/cd/cd", "rgb:e5/e5/e5", "rgb:7f/7f/7f", "rgb:ff/00/00", "rgb:00/ff/00", "rgb:ff/ff/00",
     "rgb:5c/5c/ff", "rgb:ff/00/ff", "rgb:00/ff/ff", "rgb:ff/ff/ff"};
-
-// Emulators that speak xterm, whose own entries often exist only where the emulator is installed,
-// not on a machine reached from one over the network.
-constexpr std::string_view speak_xterm[] = {"alacritty", "contour", "foot",    "ghostty",
-                                            "kitty",     "konsole", "wezterm", "xterm"};
-constexpr std::string_view speak_screen[] = {"screen", "tmux"};
-
-// The name itself, or a variant of it: "foot-direct", "xterm-kitty", "screen.xterm-256color".
-bool in_family(std::string_view term, std::span<const std::string_view> names) {
-  return std::ranges::any_of(names, [term](std::string_view name) {
-    return term.starts_with(name) &&
-           (term.size() == name.size() || term[name.size()] == '-' || term[name.size()] == '.');
-  });
-}
-
-// The entries to take, best first, where the terminal's own is missing.
-std::span<const char* const> family_entries(std::string_view term) {
-  static constexpr const char* xterm[] = {"xterm-256color", "xterm"};
-  static constexpr const char* screen[] = {"screen-256color", "screen"};
-  if (in_family(term, speak_xterm)) return xterm;
-  if (in_family(term, speak_screen)) return screen;
-  return {};
-}
-
-// A capability of another entry than the one set up, which stays the one in use.
-std::string capability_of(const char* entry, const char* name) {
-  TERMINAL* const in_use = cur_term;
-  int error = 0;
-  std::string value;
-  if (setupterm(entry, STDOUT_FILENO, &error) == 0) {
-    TERMINAL* const other = cur_term;
-    value = raw_capability(name);
-    set_curterm(in_use);
-    del_curterm(other);
-  } else {
-    set_curterm(in_use);
-  }
-  return value;
-}
-
-// A capability of the terminal, or where its entry lacks it, of its family's: kitty's own entry
-// cannot set the cursor's colour, which kitty does as xterm does.
-std::string family_capability(const char* name) {
-  std::string value = raw_capability(name);
-  for (const char* entry : family_entries(given_term())) {
-    if (!value.empty()) break;
-    value = capability_of(entry, name);
-  }
-  return value;
-}
 
 // Where the entry can set the cursor's colour (Cs) and give the terminal its own back (Cr): for
 // each foreground, what sets the cursor to it. Some terminals draw the cursor in the colour of the
@@ -125,26 +43,14 @@ std::string family_capability(const char* name) {
 const std::array<TerminalSetting, 16>& cursor_colours() {
   static const std::array<TerminalSetting, 16> colours = [] {
     std::array<TerminalSetting, 16> settings;
-    const std::string set = family_capability("Cs");
-    const std::string reset = as_sent(family_capability("Cr"));
-    if (set.empty() || reset.empty()) return settings;
+    const Terminfo& entry = terminfo();
+    if (entry.set_cursor.empty() || entry.reset_cursor.empty()) return settings;
     for (std::size_t c = 0; c < settings.size(); ++c) {
-      settings[c] = {as_sent(tiparm(set.c_str(), colour_names[c])), reset};
+      settings[c] = {with_parameter(entry.set_cursor, colour_names[c]), entry.reset_cursor};
     }
     return settings;
   }();
   return colours;
-}
-
-// A terminal whose entry this machine lacks gets the entry of its family, and TERM names that
-// entry from then on, since the line editor reads TERM for itself.
-bool set_up_entry(const char* term) {
-  int error = 0;
-  if (setupterm(term, STDOUT_FILENO, &error) == 0) return true;
-  for (const char* entry : family_entries(term)) {
-    if (setupterm(entry, STDOUT_FILENO, &error) == 0) return ::setenv("TERM", entry, 1) == 0;
-  }
-  return false;
 }
 
 class PosixTerminal final : public Terminal {
@@ -152,18 +58,14 @@ class PosixTerminal final : public Terminal {
   PosixTerminal(bool on_terminal, bool colours)
       : on_terminal_(on_terminal), colours_(colours && on_terminal) {
     if (!on_terminal_) return;
-    normal_keys_ = capability("rmkx");
-    setaf_ = raw_capability("setaf");
-    setab_ = raw_capability("setab");
-    clear_ = capability("clear");
-    if (tigetnum(const_cast<char*>("colors")) >= 16) {
+    const Terminfo& entry = terminfo();
+    normal_keys_ = entry.rmkx;
+    if (entry.colors >= 16) {
       palette_ = 15u;
-    } else if (!setaf_.empty()) {
+    } else if (!entry.setaf.empty() && !entry.sgr0.empty()) {
       // Terminals of eight colours show bold text in the bright colour; bold is switched off
       // only by sgr0, which takes the colours with it.
-      bold_ = capability("bold");
-      sgr0_ = capability("sgr0");
-      if (sgr0_.empty()) bold_.clear();
+      bold_ = entry.bold;
     }
   }
 
@@ -186,8 +88,9 @@ class PosixTerminal final : public Terminal {
   // mode, which a full-screen program killed before it could reset them leaves in the other.
   void clear(Output& out, unsigned) override {
     if (!on_terminal_) return;
-    const Window window = clear_.empty() ? Window{} : window_size();
-    out.clear(std::exchange(normal_keys_, {}) + clear_ + painted_clear().blanks(window), window);
+    const std::string& clear = terminfo().clear;
+    const Window window = clear.empty() ? Window{} : window_size();
+    out.clear(std::exchange(normal_keys_, {}) + clear + painted_clear().blanks(window), window);
   }
 
   // A stop or a resize meanwhile has the window drawn again at once; the pause goes on.
@@ -225,12 +128,14 @@ class PosixTerminal final : public Terminal {
     std::string sequence;
     // Each change starts from sgr0, so that no text after a bright one stays bold, whichever
     // change the line editor draws a row again from.
+    const Terminfo& entry = terminfo();
     if (!bold_.empty()) {
-      sequence = sgr0_;
+      sequence = entry.sgr0;
       if ((foreground & 8u) != 0) sequence += bold_;
     }
-    sequence += with_parameter(setaf_, foreground & palette_) +
-                with_parameter(setab_, ecma_colour((attr >> 4) & 15u) & palette_);
+    sequence +=
+        with_parameter(entry.setaf, static_cast<int>(foreground & palette_)) +
+        with_parameter(entry.setab, static_cast<int>(ecma_colour((attr >> 4) & 15u) & palette_));
     return sequence + cursor_in(foreground);
   }
 
@@ -255,8 +160,7 @@ class PosixTerminal final : public Terminal {
 
   bool on_terminal_;
   bool colours_;
-  std::string setaf_, setab_, clear_;
-  std::string bold_, sgr0_;  // set only where bold stands in for the bright colours
+  std::string bold_;  // set only where bold stands in for the bright colours
   unsigned palette_ = 7;
   std::string normal_keys_;                  // until the first clear
   const TerminalSetting* cursor_ = nullptr;  // the cursor's colour, once set
@@ -283,49 +187,6 @@ bool reader_went_away(int error) {
 void end_if_terminal_hung_up(int error) {
   termios modes{};
   if (error == EIO && tcgetattr(STDOUT_FILENO, &modes) != 0 && errno == EIO) end_as_hang_up();
-}
-
-std::string capability(const char* name) {
-  return as_sent(raw_capability(name));
-}
-
-std::string with_parameter(const std::string& cap, unsigned n) {
-  if (cap.empty()) return {};
-  return as_sent(tiparm(cap.c_str(), static_cast<int>(n)));
-}
-
-std::string with_parameters(const std::string& sent, int first, int second) {
-  return tiparm(sent.c_str(), first, second);
-}
-
-bool flag(const char* name) {
-  return tigetflag(const_cast<char*>(name)) > 0;
-}
-
-int number(const char* name) {
-  const int n = tigetnum(const_cast<char*>(name));
-  return n >= 0 ? n : -1;
-}
-
-const std::string& given_term() {
-  static const std::string term = [] {
-    const char* name = std::getenv("TERM");
-    return name == nullptr ? std::string() : std::string(name);
-  }();
-  return term;
-}
-
-bool colours_wanted() {
-  const char* no_color = std::getenv("NO_COLOR");
-  return no_color == nullptr || *no_color == '\0';
-}
-
-bool output_on_terminal() {
-  static const bool on_terminal = [] {
-    return isatty(STDOUT_FILENO) && !given_term().empty() && given_term() != "dumb" &&
-           set_up_entry(given_term().c_str());
-  }();
-  return on_terminal;
 }
 
 std::unique_ptr<Terminal> platform_terminal() {

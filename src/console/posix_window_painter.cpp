@@ -5,15 +5,15 @@
 
 #include <algorithm>
 
-#include "console/posix_terminal.hpp"
+#include "console/posix_terminfo.hpp"
 
 namespace console {
 
-WindowPainter::WindowPainter(const PaintedClear& clear)
-    : cup_(capability("cup")),
-      el_(capability("el")),
+WindowPainter::WindowPainter(const Terminfo& entry, const PaintedClear& clear)
+    : cup_(entry.cup),
+      el_(entry.el),
       paints_(clear.paints() || el_.empty()),
-      last_cell_scrolls_(flag("am") && !flag("xenl")) {}
+      last_cell_scrolls_(entry.am && !entry.xenl) {}
 
 // A cell that holds nothing is a blank in the colours of the clear, as it stood after the clear.
 // A row that text wrapped onto, below one drawn to its last cell, is written on from there as the
@@ -84,13 +84,13 @@ Window window_size() {
 
 Window window_to_draw() {
   if (const Window told = window_size(); told.rows > 0) return told;
-  const int rows = number("lines");
-  const int columns = number("cols");
+  const int rows = terminfo().lines;
+  const int columns = terminfo().cols;
   return {rows > 0 ? rows : 24, columns > 0 ? columns : 80};
 }
 
 const WindowPainter& window_painter() {
-  static const WindowPainter painter(painted_clear());
+  static const WindowPainter painter(terminfo(), painted_clear());
   return painter;
 }
 

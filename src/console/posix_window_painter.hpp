@@ -4,6 +4,7 @@
 
 #include "console/output.hpp"
 #include "console/posix_painted_clear.hpp"
+#include "console/posix_terminfo.hpp"
 #include "console/window_layout.hpp"
 
 namespace console {
@@ -16,7 +17,7 @@ namespace console {
 // (the rest of a row), or blanks where the terminal erases in its own colours.
 class WindowPainter {
  public:
-  explicit WindowPainter(const PaintedClear& clear);
+  WindowPainter(const Terminfo& entry, const PaintedClear& clear);
 
   // Whether the terminal can be drawn on so: it can move the cursor anywhere.
   bool draws() const { return !cup_.empty(); }

@@ -8,8 +8,7 @@
 #include <utility>
 #include <vector>
 
-#define NCURSES_NOMACROS
-#include <term.h>
+#include "console/posix_terminfo.hpp"
 
 namespace {
 
@@ -40,8 +39,7 @@ std::string E(std::string_view text) {
 // An entry where one key's sequence begins another's (Home, ESC H, and Home-Down, ESC H ESC A)
 // and whose keys have no ECMA-48 shape, so that where each key ends shows.
 TEST(KeyReading, EachKeyEndsWhereTheEntryOrItsShapeSays) {
-  int error = 0;
-  ASSERT_EQ(setupterm("vip", STDOUT_FILENO, &error), 0) << "the vip entry is missing";
+  ASSERT_TRUE(console::set_up_terminfo("vip")) << "the vip entry is missing";
   struct {
     std::string bytes;
     std::vector<std::pair<std::string, Key>> keys;
