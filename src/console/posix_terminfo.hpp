@@ -15,8 +15,8 @@ using KeyCapability = std::pair<std::string, std::string>;
 //
 // What the program sends besides, which terminfo does not name: text and its line feeds, which
 // also scroll the window at its last row, as the terminal's line discipline makes each a return
-// and a line feed; the line editor's bell, BEL, as the editor rings it (from the entry's bel or,
-// where it has none, as BEL); and the colour names that Cs takes, as xterm's palette has them.
+// and a line feed; BEL, passed on where the line editor rings its bell; and the colour names that
+// Cs takes, as xterm's palette has them.
 struct Terminfo {
   std::string clear;         // blanks the window, the cursor to the top left
   std::string cup;           // the cursor to a row and column (with_parameters)
