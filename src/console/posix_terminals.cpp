@@ -48,6 +48,10 @@ bool told(const KnownTerminal& terminal, const Environment& environment) {
 
 }  // namespace
 
+bool names_no_terminal(std::string_view term) {
+  return term.empty() || term == "dumb";
+}
+
 std::span<const KnownTerminal> known_terminals() {
   return terminals;
 }

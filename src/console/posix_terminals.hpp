@@ -26,6 +26,10 @@ struct KnownTerminal {
   bool cursor_in_cell_colours = false;
 };
 
+// Whether TERM tells of no terminal to draw on: it is unset, or "dumb", as programs that show
+// another's output in a window of their own set it.
+bool names_no_terminal(std::string_view term);
+
 // The terminals the program knows, each once.
 std::span<const KnownTerminal> known_terminals();
 

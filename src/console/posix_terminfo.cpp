@@ -172,7 +172,7 @@ bool colours_wanted() {
 
 bool output_on_terminal() {
   static const bool on_terminal = [] {
-    return isatty(STDOUT_FILENO) && !given_term().empty() && given_term() != "dumb" &&
+    return isatty(STDOUT_FILENO) && !names_no_terminal(given_term()) &&
            set_up_terminfo(given_term().c_str());
   }();
   return on_terminal;

@@ -55,6 +55,13 @@ TEST(KnownTerminals, TheTerminalAtHandIsToldByItsVariableOrElseByTerm) {
   }
 }
 
+TEST(KnownTerminals, OnlyAnUnsetOrDumbTermTellsOfNoTerminal) {
+  EXPECT_TRUE(console::names_no_terminal(""));
+  EXPECT_TRUE(console::names_no_terminal("dumb"));
+  EXPECT_FALSE(console::names_no_terminal("dumb-emacs-ansi")) << "an entry with colours";
+  EXPECT_FALSE(console::names_no_terminal("xterm"));
+}
+
 // Every terminal is one row, which its own name finds.
 TEST(KnownTerminals, EachNameIsKnownOnce) {
   std::map<std::string_view, int> seen;
