@@ -17,12 +17,10 @@
 
 namespace {
 
-const std::string whole_session = "8\nT\n";
-
 TEST(ExitStatus, AFullDiskIsToldAndEndsWithStatusOne) {
   const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
   ASSERT_GE(full, 0);
-  const support::Run run = support::run_writing_to(full, whole_session);
+  const support::Run run = support::run_writing_to(full, support::whole_session);
   close(full);
   EXPECT_TRUE(run.finished);
   EXPECT_EQ(run.exit_status, 1);
@@ -34,7 +32,7 @@ TEST(ExitStatus, AReaderThatWentAwayEndsTheRunQuietly) {
   int output[2];
   ASSERT_EQ(pipe2(output, O_CLOEXEC), 0);
   close(output[0]);
-  const support::Run run = support::run_writing_to(output[1], whole_session);
+  const support::Run run = support::run_writing_to(output[1], support::whole_session);
   close(output[1]);
   EXPECT_TRUE(run.finished);
   EXPECT_EQ(run.exit_status, 0);
@@ -49,7 +47,7 @@ TEST(ExitStatus, ATerminalThatHungUpEndsTheRunAsTheHangUpSignal) {
       (std::filesystem::temp_directory_path() / ("liczydlak-errors-" + std::to_string(getpid())))
           .string();
   support::TerminalSession t({}, 30, 80, "exec \"$0\" 2>'" + errors + "'");
-  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+  ASSERT_TRUE(reach_main_menu(t));
   t.type("1\n12");
   ASSERT_TRUE(t.wait_for_row(1, "Podaj pierwszy skladnik: 12"));
   t.hang_up();

@@ -95,10 +95,10 @@ TEST(FirstScreen, AStopDuringTheTitleGivesTheShellItsModes) {
   })) << "stopped during the title, the program left the terminal in its own modes";
   t.shell_writes("\r\n[1]+  Stopped    liczydlak\r\n$ fg\r\nliczydlak\r\n");
   t.signal(SIGCONT);
-  ASSERT_TRUE(t.wait_for("8. Wyjscie")) << t.screen();
+  ASSERT_TRUE(reach_main_menu(t)) << t.screen();
   // The window is what it would be with no stop: the shell's lines are gone, the title whole.
   TerminalSession fresh;
-  ASSERT_TRUE(fresh.wait_for("8. Wyjscie"));
+  ASSERT_TRUE(reach_main_menu(fresh));
   EXPECT_EQ(t.screen(), fresh.screen());
   EXPECT_EQ(t.cursor_row(), fresh.cursor_row());
   t.type("8");

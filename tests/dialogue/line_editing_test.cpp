@@ -24,13 +24,6 @@ constexpr const char* up = "\x1b[A";
 constexpr const char* down = "\x1b[B";
 constexpr const char* f8 = "\x1b[19~";
 
-// Starts an addition and waits for its first prompt.
-void start_addition(TerminalSession& t) {
-  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
-  t.type("1\n");
-  ASSERT_TRUE(t.wait_for_row(1, "Podaj pierwszy skladnik:"));
-}
-
 TEST(LineEditing, KeysEditTheLineBeforeItIsTaken) {
   struct {
     const char* what;
@@ -95,7 +88,7 @@ TEST(LineEditing, KeysEditTheLineBeforeItIsTaken) {
   };
   for (const auto& c : cases) {
     TerminalSession t;
-    start_addition(t);
+    ASSERT_TRUE(start_addition(t));
     t.type(c.keys + "\n0\n");
     EXPECT_TRUE(t.wait_for("Suma wynosi " + std::string(c.sum) + ".000000", 5)) << c.what << "\n"
                                                                                 << t.screen();
@@ -104,7 +97,7 @@ TEST(LineEditing, KeysEditTheLineBeforeItIsTaken) {
 
 TEST(LineEditing, ThePromptStaysAsTheDialogueWroteIt) {
   TerminalSession t;
-  start_addition(t);
+  ASSERT_TRUE(start_addition(t));
   t.type(
       "1x\x7f"
       "2");
@@ -123,7 +116,7 @@ TEST(LineEditing, ThePromptStaysAsTheDialogueWroteIt) {
 
 TEST(LineEditing, TypedTextAfterALightRedMessageShowsBlue) {
   TerminalSession t;
-  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+  ASSERT_TRUE(reach_main_menu(t));
   t.type("0\n");
   ASSERT_TRUE(t.wait_for_row(1, "Nacisnij Enter aby wrocic do menu..."));
   const std::string message = "        Nacisnij Enter aby wrocic do menu...";
@@ -144,7 +137,7 @@ TEST(LineEditing, TypedTextAfterALightRedMessageShowsBlue) {
 
 TEST(LineEditing, CtrlLDrawsTheLineAgainAndClearsNothing) {
   TerminalSession t;
-  start_addition(t);
+  ASSERT_TRUE(start_addition(t));
   t.type("12\n3");
   ASSERT_TRUE(t.wait_for_row(4, "Podaj drugi skladnik: 3"));
   const std::string before = t.screen();
@@ -171,7 +164,7 @@ std::string joined(const TerminalSession& t) {
 
 TEST(LineEditing, UpDownAndCtrlRRecallTheLinesOfThisRun) {
   TerminalSession t({}, 30, 40);
-  start_addition(t);
+  ASSERT_TRUE(start_addition(t));
   const std::string longer = "1000000000000000000000";  // wraps after the prompt below
   t.type(longer + "\n1\n\n");
   ASSERT_TRUE(t.wait_for("0. Zakoncz"));
@@ -197,7 +190,7 @@ TEST(LineEditing, UpDownAndCtrlRRecallTheLinesOfThisRun) {
 
 TEST(LineEditing, TheHistoryKeepsAHundredLines) {
   TerminalSession t;
-  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+  ASSERT_TRUE(reach_main_menu(t));
   // 99 invalid choices, each a line of its own, then the addition's 1: a hundred lines.
   std::string lines;
   for (int choice = 101; choice <= 199; ++choice) lines += std::to_string(choice) + "\n\n";
@@ -221,7 +214,7 @@ TEST(LineEditing, AKeyThatEndsAHistorySearchActsOnTheFoundLine) {
   };
   for (const auto& c : cases) {
     TerminalSession t;
-    start_addition(t);
+    ASSERT_TRUE(start_addition(t));
     t.type("42\n");
     ASSERT_TRUE(t.wait_for("Podaj drugi skladnik:"));
     t.type(std::string("\x12"
@@ -234,7 +227,7 @@ TEST(LineEditing, AKeyThatEndsAHistorySearchActsOnTheFoundLine) {
 
 TEST(LineEditing, F8RecallsTheLinesThatBeginAsTheTextBeforeTheCursor) {
   TerminalSession t;
-  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+  ASSERT_TRUE(reach_main_menu(t));
   t.type("3\n21\n12\n\n");
   ASSERT_TRUE(t.wait_for("Wynik to 252.000000"));
   t.type("3\n25\n");
@@ -248,7 +241,7 @@ TEST(LineEditing, F8RecallsTheLinesThatBeginAsTheTextBeforeTheCursor) {
 
 TEST(LineEditing, F8AtALaterEntryStartsAgainFromTheNewestLine) {
   TerminalSession t;
-  start_addition(t);
+  ASSERT_TRUE(start_addition(t));
   t.type("3\n");
   ASSERT_TRUE(t.wait_for("Podaj drugi skladnik:"));
   t.type(std::string(f8) + "\n");  // the newest line, 3
@@ -264,7 +257,7 @@ TEST(LineEditing, F8AtALaterEntryStartsAgainFromTheNewestLine) {
 
 TEST(LineEditing, AfterAnEditTheKeyWaitStillTakesAWholeArrowKey) {
   TerminalSession t;
-  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+  ASSERT_TRUE(reach_main_menu(t));
   t.type("4\n1\n");
   ASSERT_TRUE(t.wait_for("Podaj dzielnik:"));
   // 7 typed and deleted: the divisor is 0
@@ -278,7 +271,7 @@ TEST(LineEditing, AfterAnEditTheKeyWaitStillTakesAWholeArrowKey) {
 
 TEST(LineEditing, AKeyWhoseBytesComeApartIsStillOneKey) {
   TerminalSession t;
-  start_addition(t);
+  ASSERT_TRUE(start_addition(t));
   t.type("4");
   ASSERT_TRUE(t.wait_for_row(1, "Podaj pierwszy skladnik: 4"));
   const auto apart = t.type_apart({"\x1b", "[D"}, std::chrono::milliseconds(10));  // Left
@@ -291,7 +284,7 @@ TEST(LineEditing, AKeyWhoseBytesComeApartIsStillOneKey) {
 TEST(LineEditing, AKeyOfFourBytesIsOneKeyAtTheKeyWaitAndAtAnEntry) {
   const std::string emoji = "\xf0\x9f\x98\x80";  // U+1F600, above what three bytes hold
   TerminalSession t;
-  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+  ASSERT_TRUE(reach_main_menu(t));
   ASSERT_TRUE(reach_key_wait_after_division_by_zero(t));
   t.type(emoji);
   ASSERT_TRUE(t.wait_for_row(0, "Jakie dzialanie chcesz wykonac ?"));
@@ -316,7 +309,7 @@ TEST(LineEditing, KeysTypedAheadDuringTheBannerAreKept) {
 
 TEST(LineEditing, LinesTypedAheadOfTheEndAreLeftToTheShell) {
   TerminalSession t;
-  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+  ASSERT_TRUE(reach_main_menu(t));
   t.type("8\nT\nls\n");
   EXPECT_EQ(t.wait_exit(), 0);
   EXPECT_EQ(t.unread_input(), "ls\n");
@@ -325,7 +318,7 @@ TEST(LineEditing, LinesTypedAheadOfTheEndAreLeftToTheShell) {
 TEST(LineEditing, CtrlCWhileEditingEndsTheRunAndGivesTheModesBack) {
   TerminalSession t;
   const termios& before = t.shell_modes();
-  start_addition(t);
+  ASSERT_TRUE(start_addition(t));
   t.type("12\x03");
   EXPECT_EQ(t.wait_exit(), 128 + SIGINT);
   EXPECT_TRUE(same_modes(t.modes(), before));
@@ -333,7 +326,7 @@ TEST(LineEditing, CtrlCWhileEditingEndsTheRunAndGivesTheModesBack) {
 
 TEST(LineEditing, SignalsTheShellIgnoredStayIgnored) {
   TerminalSession t({}, 30, 80, "trap '' INT QUIT TSTP; exec \"$0\"");
-  start_addition(t);
+  ASSERT_TRUE(start_addition(t));
   std::string line = "Podaj pierwszy skladnik: ";
   // Each key once the digit before it is read: the terminal drops what is unread at a signal key.
   for (const char* keys : {"1\x03", "2\x1c", "3\x1a"}) {  // Ctrl-C, Ctrl-\\, Ctrl-Z
@@ -350,7 +343,7 @@ TEST(LineEditing, CtrlZStopsAndContinuingShowsThePartTypedLine) {
   SKIP_UNDER_A_TRACER();
   TerminalSession t;
   const termios& before = t.shell_modes();
-  start_addition(t);
+  ASSERT_TRUE(start_addition(t));
   t.type("12");
   ASSERT_TRUE(t.wait_for_row(1, "Podaj pierwszy skladnik: 12"));
   t.type("\x1a");
@@ -369,7 +362,7 @@ TEST(LineEditing, ASecondCtrlZAtTheSameEntryGivesTheTerminalBackToo) {
   SKIP_UNDER_A_TRACER();
   TerminalSession t;
   const termios& before = t.shell_modes();
-  start_addition(t);
+  ASSERT_TRUE(start_addition(t));
   for (const char* stop : {"the first Ctrl-Z", "the second Ctrl-Z"}) {
     SCOPED_TRACE(stop);
     t.type("\x1a");
@@ -386,7 +379,7 @@ TEST(LineEditing, ASecondCtrlZAtTheSameEntryGivesTheTerminalBackToo) {
 // asked of the terminal, so nothing waits for an answer.
 TEST(LineEditing, AResizeDrawsTheWindowAgainWithTheLine) {
   TerminalSession t;
-  start_addition(t);
+  ASSERT_TRUE(start_addition(t));
   t.type("1234");
   ASSERT_TRUE(t.wait_for_row(1, "Podaj pierwszy skladnik: 1234"));
   t.resize(30, 20);
@@ -408,7 +401,7 @@ TEST(LineEditing, AResizeDrawsTheWindowAgainWithTheLine) {
 // is before, also after Left across a row's start and Home.
 TEST(LineEditing, InALineTallerThanTheWindowTheCursorStandsOnItsCharacter) {
   TerminalSession t({}, 8, 30);
-  start_addition(t);
+  ASSERT_TRUE(start_addition(t));
   std::string digits;
   for (int i = 0; i < 300; ++i) digits += static_cast<char>('0' + i * 7 % 10);
   t.type(digits);
@@ -432,7 +425,7 @@ TEST(LineEditing, InALineTallerThanTheWindowTheCursorStandsOnItsCharacter) {
 
 TEST(LineEditing, APolishLetterAtTheExitQuestion) {
   TerminalSession t({"LC_ALL=C"});  // a locale that knows no such letter
-  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+  ASSERT_TRUE(reach_main_menu(t));
   t.type("8\n\xc5\xbc");
   ASSERT_TRUE(t.wait_for_row(2, "Czy chcesz wylaczyc program? (T/N)\xc5\xbc"));
   t.type("\x7fn\n");  // one Backspace takes the whole letter: the answer is n

@@ -30,6 +30,27 @@ const std::string d100 =
 
 enum class Emulator { libvterm, tmux, xterm, xterm_reflowing_cursor_line, gnu_screen };
 
+const char* name_of(Emulator e) {
+  switch (e) {
+    case Emulator::libvterm:
+      return "Libvterm";
+    case Emulator::tmux:
+      return "Tmux";
+    case Emulator::xterm:
+      return "Xterm";
+    case Emulator::xterm_reflowing_cursor_line:
+      return "XtermReflowingCursorLine";
+    case Emulator::gnu_screen:
+      return "GnuScreen";
+  }
+  return "?";
+}
+
+// A failing case names its terminal so.
+void PrintTo(Emulator e, std::ostream* out) {
+  *out << name_of(e);
+}
+
 struct Step {
   std::string keys;
   std::string shown;  // what the program shows once it has taken them
@@ -277,10 +298,7 @@ TEST_P(ResizeCase, TheWindowIsWhatAFreshRunAtTheFinalSizeShows) {
 }
 
 std::string case_name(const testing::TestParamInfo<ResizeCase::ParamType>& info) {
-  static const char* const emulators[] = {"Libvterm", "Tmux", "Xterm", "XtermReflowingCursorLine",
-                                          "GnuScreen"};
-  return std::string(emulators[static_cast<int>(std::get<0>(info.param))]) +
-         std::get<1>(info.param).name;
+  return std::string(name_of(std::get<0>(info.param))) + std::get<1>(info.param).name;
 }
 
 // The link's delay is tmux's alone; the stop is typed where the harness knows the program's

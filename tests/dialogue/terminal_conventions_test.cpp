@@ -44,7 +44,7 @@ std::string line_feeds(std::string raw) {
 // screen; every byte the program wrote, echoed keys included.
 std::string cleared_screens_run(const std::vector<std::string>& environment) {
   TerminalSession t(environment);
-  EXPECT_TRUE(t.wait_for("8. Wyjscie"));
+  EXPECT_TRUE(reach_main_menu(t));
   t.type("0\n");
   EXPECT_TRUE(t.wait_for_row(0, "Nieprawidlowa wartosc."));
   t.type("\n");
@@ -64,7 +64,7 @@ TEST(TerminalConventions, NoColorDropsTheColoursAndKeepsTheClears) {
 // A cleared screen and an entry edited with the arrows and Home; every byte the program wrote.
 std::string edited_entry_run(const std::string& term) {
   TerminalSession t({"TERM=" + term});
-  EXPECT_TRUE(t.wait_for("8. Wyjscie"));
+  EXPECT_TRUE(reach_main_menu(t));
   t.type("0\n");
   EXPECT_TRUE(t.wait_for_row(0, "Nieprawidlowa wartosc.")) << term << "\n" << t.screen();
   t.type("\n1\n");
@@ -194,7 +194,7 @@ TEST(TerminalConventions, DumbTerminalGetsTheTextAlone) {
 
 TEST(TerminalConventions, TheTerminalsPaddingNeverShows) {
   TerminalSession t({"TERM=vt100"});  // its clear, cursor moves and erases carry delays
-  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+  ASSERT_TRUE(reach_main_menu(t));
   t.type("0\n");
   ASSERT_TRUE(t.wait_for_row(0, "Nieprawidlowa wartosc."));
   t.type("\n1\n");

@@ -29,7 +29,7 @@ void finish_from_result_menu(TerminalSession& t, const termios& before) {
 
 TEST(TerminalScreen, TitleScreenColoursAndLayout) {
   TerminalSession t;
-  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+  ASSERT_TRUE(reach_main_menu(t));
   EXPECT_EQ(t.row(0), "        X    XXX  XXXX XXXXX X   X XXXX  X     XXX  X   X");
   EXPECT_EQ(t.row(5), "        XXXX XXX  XXXX XXXXX   X   XXXX  XXXX X   X X   X");
   expect_colours(t, 0, 8, red, light_grey);
@@ -49,7 +49,7 @@ TEST(TerminalScreen, TitleScreenColoursAndLayout) {
 TEST(TerminalScreen, TheTitleBuildsUpLineByLine) {
   using std::chrono::milliseconds;
   TerminalSession t;
-  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+  ASSERT_TRUE(reach_main_menu(t));
   // Each banner line, and the signature after them, comes a pause after the line before: it was
   // written after the terminal had stayed quiet for a while since that line had been read.
   std::size_t end_of_previous = 0;
@@ -70,7 +70,7 @@ TEST(TerminalScreen, TheTitleBuildsUpLineByLine) {
 
 TEST(TerminalScreen, InvalidChoiceScreenInLightRed) {
   TerminalSession t;
-  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+  ASSERT_TRUE(reach_main_menu(t));
   t.type("0\n");
   ASSERT_TRUE(t.wait_for_row(0, "Nieprawidlowa wartosc."));
   expect_colours(t, 0, 8, light_red, light_grey);
@@ -83,7 +83,7 @@ TEST(TerminalScreen, InvalidChoiceScreenInLightRed) {
 TEST(TerminalScreen, SixteenColourTerminalGetsTheBrightColours) {
   SCOPED_TRACE("a terminal of exactly 16 colours gets the bright ones");
   TerminalSession t({"TERM=xterm-16color"});
-  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+  ASSERT_TRUE(reach_main_menu(t));
   ASSERT_NE(t.cell(6, 32).fg, -1) << "no colours at all: the xterm-16color entry is missing";
   expect_colours(t, 6, 32, light_green, dark_grey);
   t.type("0\n");
@@ -93,9 +93,7 @@ TEST(TerminalScreen, SixteenColourTerminalGetsTheBrightColours) {
 
 TEST(TerminalScreen, ComputationAndResultMenu) {
   TerminalSession t;
-  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
-  t.type("1\n");
-  ASSERT_TRUE(t.wait_for_row(1, "Podaj pierwszy skladnik:"));
+  ASSERT_TRUE(start_addition(t));
   EXPECT_TRUE(t.row(0).empty());
   t.type("2\n3\n");
   ASSERT_TRUE(t.wait_for("Aby wykonac inne operacje na wyniku nacisnij ENTER"));
@@ -115,7 +113,7 @@ TEST(TerminalScreen, ComputationAndResultMenu) {
 TEST(TerminalScreen, KeyWaitTakesOneWholeKeyFromTheTerminal) {
   TerminalSession t;
   const termios& before = t.shell_modes();
-  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+  ASSERT_TRUE(reach_main_menu(t));
   // It waits for a key although "5" is in the buffer.
   ASSERT_TRUE(reach_key_wait_after_division_by_zero(t, "4\n1\n0 5\n"));
   EXPECT_EQ(t.row(0), "        Cos mi sie wydaje ze przez 0 sie nie da...");
@@ -134,7 +132,7 @@ TEST(TerminalScreen, KeyWaitTakesOneWholeKeyFromTheTerminal) {
 TEST(TerminalScreen, ResultMenuDivisionByZeroWithoutEcho) {
   TerminalSession t;
   const termios& before = t.shell_modes();
-  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+  ASSERT_TRUE(reach_main_menu(t));
   ASSERT_TRUE(reach_key_wait_after_division_by_zero(t, "1\n2\n3\n\n4\n0\n"));
   EXPECT_NE(t.screen().find("Nacisnij Enter aby wykonac inne operacje na wyniku..."),
             std::string::npos);
@@ -149,7 +147,7 @@ TEST(TerminalScreen, SignalDuringTheKeyWaitRestoresTheModes) {
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
     TerminalSession t;
     const termios& before = t.shell_modes();
-    ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+    ASSERT_TRUE(reach_main_menu(t));
     ASSERT_TRUE(reach_key_wait_after_division_by_zero(t));
     t.signal(sig);
     EXPECT_EQ(t.wait_exit(), 128 + sig) << "signal " << sig;
@@ -161,7 +159,7 @@ TEST(TerminalScreen, StopAndContinueDuringTheKeyWait) {
   SKIP_UNDER_A_TRACER();
   TerminalSession t;
   const termios& before = t.shell_modes();
-  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+  ASSERT_TRUE(reach_main_menu(t));
   ASSERT_TRUE(reach_key_wait_after_division_by_zero(t));
   t.signal(SIGTSTP);
   // A working shell meanwhile; continued only once stopped, as a shell's fg does: a SIGCONT that
@@ -195,7 +193,7 @@ TEST(TerminalScreen, SignalDuringTheOtherWaitsLeavesTheModesAsTheyWere) {
       TerminalSession t;
       const termios& before = t.shell_modes();
       if (w.keys != nullptr) {
-        ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+        ASSERT_TRUE(reach_main_menu(t));
         t.type(w.keys);
       }
       ASSERT_TRUE(t.wait_for(w.shown)) << w.wait;
@@ -215,7 +213,7 @@ TEST(TerminalScreen, SignalDuringTheOtherWaitsLeavesTheModesAsTheyWere) {
 TEST(TerminalScreen, CtrlCAfterTheKeyWaitLeavesTheShellsModes) {
   TerminalSession t;
   const termios& before = t.shell_modes();
-  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+  ASSERT_TRUE(reach_main_menu(t));
   ASSERT_TRUE(reach_key_wait_after_division_by_zero(t));
   t.type("\n");
   ASSERT_TRUE(t.wait_for_row(0, "Jakie dzialanie chcesz wykonac ?"));
@@ -241,7 +239,7 @@ const std::string blue_cursor = "rgb:00/00/ee";
 TEST(TerminalScreen, AStopGivesTheTerminalItsCursorBackUntilTheRunGoesOn) {
   SKIP_UNDER_A_TRACER();
   TerminalSession t;
-  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+  ASSERT_TRUE(reach_main_menu(t));
   t.type("\x1a");
   ASSERT_TRUE(t.wait_for_process([&] { return process_state(t.pid()) == 'T'; }));
   EXPECT_TRUE(t.wait_for_process([&] { return cursor_colour(t.raw()).empty(); }))
@@ -254,7 +252,7 @@ TEST(TerminalScreen, AStopGivesTheTerminalItsCursorBackUntilTheRunGoesOn) {
 // kitty's own entry lists no way to set the cursor's colour, which kitty takes as xterm does.
 TEST(TerminalScreen, TheCursorsColourComesFromTheFamilyWhereTheEntryLacksIt) {
   TerminalSession t({"TERM=xterm-kitty"});
-  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+  ASSERT_TRUE(reach_main_menu(t));
   EXPECT_EQ(cursor_colour(t.raw()), blue_cursor);
 }
 
@@ -264,7 +262,7 @@ TEST(TerminalScreen, TheCursorIsInTheTextsColourUntilTheRunEnds) {
   {
     SCOPED_TRACE("the end of the run");
     TerminalSession t;
-    ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+    ASSERT_TRUE(reach_main_menu(t));
     EXPECT_EQ(cursor_colour(t.raw()), blue_cursor);
     t.type("8\n");
     EXPECT_EQ(answer_exit_question_yes(t), 0);
@@ -273,7 +271,7 @@ TEST(TerminalScreen, TheCursorIsInTheTextsColourUntilTheRunEnds) {
   {
     SCOPED_TRACE("SIGTERM");
     TerminalSession t;
-    ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+    ASSERT_TRUE(reach_main_menu(t));
     t.signal(SIGTERM);
     EXPECT_EQ(t.wait_exit(), 128 + SIGTERM);
     EXPECT_EQ(cursor_colour(t.raw()), "");
@@ -286,7 +284,7 @@ TEST(TerminalScreen, TheCursorIsInTheTextsColourUntilTheRunEnds) {
 // signal interrupts it before it wrote a byte.
 TEST(TerminalScreen, AWriteInterruptedByASignalGoesOn) {
   TerminalSession t;
-  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+  ASSERT_TRUE(reach_main_menu(t));
   std::string paste;
   for (int i = 0; i < 1000; ++i) paste += "9\n\n";  // an invalid choice and Enter, again and again
   t.type(paste + "8\nT\n");
@@ -303,9 +301,7 @@ TEST(TerminalScreen, StopAndContinueDuringANumberEntry) {
   SKIP_UNDER_A_TRACER();
   TerminalSession t;
   const termios& before = t.shell_modes();
-  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
-  t.type("1\n");
-  ASSERT_TRUE(t.wait_for("Podaj pierwszy skladnik:"));
+  ASSERT_TRUE(start_addition(t));
   t.type("\x1a");  // the suspend key
   ASSERT_TRUE(t.wait_for_process([&] { return process_state(t.pid()) == 'T'; }));
   EXPECT_TRUE(same_modes(t.modes(), before));  // the shell gets the terminal as it was
@@ -317,9 +313,7 @@ TEST(TerminalScreen, StopAndContinueDuringANumberEntry) {
 TEST(TerminalScreen, EndOfInputTypedAtANumberEntry) {
   TerminalSession t;
   const termios& before = t.shell_modes();
-  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
-  t.type("1\n");
-  ASSERT_TRUE(t.wait_for("Podaj pierwszy skladnik:"));
+  ASSERT_TRUE(start_addition(t));
   t.type("\x04");  // the end-of-file key on an empty line
   EXPECT_EQ(t.wait_exit(), 0);
   EXPECT_TRUE(same_modes(t.modes(), before));
@@ -339,7 +333,7 @@ TEST(TerminalScreen, AReadErrorEndsTheInput) {
 
 TEST(TerminalScreen, OnEightColoursTheBrightColoursAreBold) {
   TerminalSession t({"TERM=xterm"});
-  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+  ASSERT_TRUE(reach_main_menu(t));
   expect_look(t, 0, 8, red, light_grey, false);
   expect_look(t, 6, 32, green, black, true);  // the signature: light green on dark grey
   expect_look(t, 10, 0, blue, light_grey, false);
