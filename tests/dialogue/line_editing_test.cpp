@@ -375,28 +375,6 @@ TEST(LineEditing, ASecondCtrlZAtTheSameEntryGivesTheTerminalBackToo) {
   EXPECT_TRUE(t.wait_for("Suma wynosi 5.000000"));
 }
 
-// The window drawn again at each size, with the line whole and the dialogue above it; nothing is
-// asked of the terminal, so nothing waits for an answer.
-TEST(LineEditing, AResizeDrawsTheWindowAgainWithTheLine) {
-  TerminalSession t;
-  ASSERT_TRUE(start_addition(t));
-  t.type("1234");
-  ASSERT_TRUE(t.wait_for_row(1, "Podaj pierwszy skladnik: 1234"));
-  t.resize(30, 20);
-  ASSERT_TRUE(t.wait_for_row(2, "nik: 1234")) << t.screen();
-  EXPECT_EQ(t.row(1), "Podaj pierwszy sklad");
-  t.type("5");
-  ASSERT_TRUE(t.wait_for_row(2, "nik: 12345")) << t.screen();
-  t.resize(30, 80);
-  ASSERT_TRUE(t.wait_for_row(1, "Podaj pierwszy skladnik: 12345"));
-  EXPECT_TRUE(t.row(2).empty());
-  EXPECT_EQ(t.cursor_column(), 30);
-  t.type("\n0\n");
-  EXPECT_TRUE(t.wait_for("Suma wynosi 12345.000000"));
-  EXPECT_EQ(t.raw().find("\x1b[6n"), std::string::npos)
-      << "the terminal was asked where its cursor is";
-}
-
 // A line taller than the window shows the rows around the cursor, which stands on the digit it
 // is before, also after Left across a row's start and Home.
 TEST(LineEditing, InALineTallerThanTheWindowTheCursorStandsOnItsCharacter) {
@@ -445,11 +423,7 @@ TEST(LineEditing, OutputToAPipeWhileTypingAtATerminalStaysPlain) {
   const std::string keys = "1\n2\n3\n\n0\nT\n";
   ASSERT_EQ(write(master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
   EXPECT_EQ(support::wait_end(pid, 10).exit_status, 0);
-  std::string written;
-  char buffer[4096];
-  for (ssize_t n; (n = read(output[0], buffer, sizeof buffer)) > 0;) {
-    written.append(buffer, static_cast<std::size_t>(n));
-  }
+  const std::string written = support::read_to_end(output[0], 10);
   using namespace transcript;
   EXPECT_EQ(written, start() +
                          "\nPodaj pierwszy skladnik: \n\nPodaj drugi skladnik: \n\n\nSuma wynosi "

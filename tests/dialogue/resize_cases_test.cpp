@@ -2,7 +2,8 @@
 // rows (libvterm), in ones that wrap their lines again (tmux, and xterm.js with either setting for
 // the cursor's line) and in one that erases in its own colours (GNU screen). Once the window is
 // still, it shows what a fresh run started at the final size shows after the same keys: every
-// row's text and colours, and the cursor's place.
+// row's text and colours, and the cursor's place. Last, what the table cannot tell: keys typed
+// between the resizes, and that no resize asks the terminal anything.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -320,5 +321,27 @@ std::vector<std::tuple<Emulator, Case>> runs() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Resize, ResizeCase, testing::ValuesIn(runs()), case_name);
+
+// The window drawn again at each size, with the line whole and the dialogue above it; nothing is
+// asked of the terminal, so nothing waits for an answer.
+TEST(Resize, AResizeDrawsTheWindowAgainWithTheLine) {
+  support::TerminalSession t;
+  ASSERT_TRUE(start_addition(t));
+  t.type("1234");
+  ASSERT_TRUE(t.wait_for_row(1, "Podaj pierwszy skladnik: 1234"));
+  t.resize(30, 20);
+  ASSERT_TRUE(t.wait_for_row(2, "nik: 1234")) << t.screen();
+  EXPECT_EQ(t.row(1), "Podaj pierwszy sklad");
+  t.type("5");
+  ASSERT_TRUE(t.wait_for_row(2, "nik: 12345")) << t.screen();
+  t.resize(30, 80);
+  ASSERT_TRUE(t.wait_for_row(1, "Podaj pierwszy skladnik: 12345"));
+  EXPECT_TRUE(t.row(2).empty());
+  EXPECT_EQ(t.cursor_column(), 30);
+  t.type("\n0\n");
+  EXPECT_TRUE(t.wait_for("Suma wynosi 12345.000000"));
+  EXPECT_EQ(t.raw().find("\x1b[6n"), std::string::npos)
+      << "the terminal was asked where its cursor is";
+}
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "pipe_run.hpp"
 #include "process_checks.hpp"
 #include "screen_colours.hpp"
+#include "screen_text.hpp"
 #include "skips.hpp"
 #include "terminal_session.hpp"
 
@@ -30,16 +31,43 @@ void finish_from_result_menu(TerminalSession& t, const termios& before) {
 TEST(TerminalScreen, TitleScreenColoursAndLayout) {
   TerminalSession t;
   ASSERT_TRUE(reach_main_menu(t));
-  EXPECT_EQ(t.row(0), "        X    XXX  XXXX XXXXX X   X XXXX  X     XXX  X   X");
-  EXPECT_EQ(t.row(5), "        XXXX XXX  XXXX XXXXX   X   XXXX  XXXX X   X X   X");
+  EXPECT_EQ(t.screen(), grid(R"(
+        X    XXX  XXXX XXXXX X   X XXXX  X     XXX  X   X
+        X     X  X         X X   X X   X X    X   X X  X
+        X     X  X        X   X X  X   X X    X   X XXX
+        X     X  X       X     X   X   X X    XXXXX X X
+        X     X  X      X      X   X   X X    X   X X  X
+        XXXX XXX  XXXX XXXXX   X   XXXX  XXXX X   X X   X
+                                by Pirmon54
+
+
+
+Jakie dzialanie chcesz wykonac ?
+1. Dodawanie
+2. Odejmowanie
+3. Mnozenie
+4. Dzielenie
+5. Potegowanie
+6. Pierwiastkowanie
+7. Silnia
+_____________________________________
+
+8. Wyjscie
+
+
+
+
+
+
+
+
+
+)"));
   expect_colours(t, 0, 8, red, light_grey);
-  EXPECT_EQ(t.row(6), std::string(32, ' ') + "by Pirmon54");
   expect_colours(t, 6, 32, light_green, dark_grey);
   expect_colours(t, 6, 42, light_green, dark_grey);
   expect_colours(t, 6, 31, red, light_grey);  // the tabs leave the cleared cells alone
   expect_colours(t, 6, 43, red, light_grey);
-  EXPECT_TRUE(t.row(7).empty() && t.row(8).empty() && t.row(9).empty());
-  EXPECT_EQ(t.row(10), "Jakie dzialanie chcesz wykonac ?");
   expect_colours(t, 10, 0, blue, light_grey);
   expect_colours(t, 29, 79, red, light_grey);  // the whole window was cleared light grey
   EXPECT_EQ(t.cursor_row(), 24);

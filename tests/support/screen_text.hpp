@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace support {
 
@@ -8,6 +9,13 @@ namespace support {
 inline std::string without_trailing_blanks(std::string row) {
   row.erase(row.find_last_not_of(' ') + 1);
   return row;
+}
+
+// A screen written in a test as a literal grid: a raw string whose rows begin on the line after
+// its opening, each ended by a line feed, as a terminal session's screen() gives them.
+inline std::string grid(std::string_view literal) {
+  if (literal.starts_with('\n')) literal.remove_prefix(1);
+  return std::string(literal);
 }
 
 }  // namespace support
