@@ -11,6 +11,7 @@
 #include "pipe_run.hpp"
 #include "process_checks.hpp"
 #include "screen_colours.hpp"
+#include "screen_text.hpp"
 #include "skips.hpp"
 #include "terminal_session.hpp"
 #include "transcripts.hpp"
@@ -155,13 +156,6 @@ TEST(LineEditing, CtrlLDrawsTheLineAgainAndClearsNothing) {
       << t.screen();
 }
 
-// Everything on the screen as one text, rows that the window's width wraps joined again.
-std::string joined(const TerminalSession& t) {
-  std::string text = t.screen();
-  std::erase(text, '\n');
-  return text;
-}
-
 TEST(LineEditing, UpDownAndCtrlRRecallTheLinesOfThisRun) {
   TerminalSession t({}, 30, 40);
   ASSERT_TRUE(start_addition(t));
@@ -184,7 +178,8 @@ TEST(LineEditing, UpDownAndCtrlRRecallTheLinesOfThisRun) {
       "\x12"
       "100\n");  // searched back for: the long line again
   EXPECT_TRUE(t.wait_until([&] {
-    return joined(t).find("Wynik to 2000000000000000000000.000000") != std::string::npos;
+    return joined_rows(t.screen()).find("Wynik to 2000000000000000000000.000000") !=
+           std::string::npos;
   })) << t.screen();
 }
 

@@ -15,6 +15,7 @@
 
 #include "gnu_screen.hpp"
 #include "process_checks.hpp"
+#include "screen_text.hpp"
 #include "skips.hpp"
 #include "terminal_session.hpp"
 #include "tmux_session.hpp"
@@ -165,6 +166,12 @@ bool program_slowed() {
   return wrapper != nullptr && *wrapper != '\0';
 }
 
+// The cursor's row and column.
+template <class Terminal>
+std::string cursor_place(const Terminal& t) {
+  return std::to_string(t.cursor_row()) + "," + std::to_string(t.cursor_column());
+}
+
 // What a person sees: the rows, the colours of every cell where the terminal tells them, and the
 // cursor's place.
 std::string seen(const support::TerminalSession& t) {
@@ -177,18 +184,15 @@ std::string seen(const support::TerminalSession& t) {
     }
     colours += '\n';
   }
-  return t.screen() + colours + std::to_string(t.cursor_row()) + "," +
-         std::to_string(t.cursor_column());
+  return t.screen() + colours + cursor_place(t);
 }
 
 // tmux tells colours only as escape sequences, which differ for blanks that look the same (one
-// erased, one never written): its rows are compared as text, the colours in the other terminals.
-std::string seen(const support::TmuxSession& t) {
-  return t.screen() + std::to_string(t.cursor_row()) + "," + std::to_string(t.cursor_column());
-}
-
-std::string seen(const support::XtermSession& t) {
-  return t.screen() + std::to_string(t.cursor_row()) + "," + std::to_string(t.cursor_column());
+// erased, one never written), and the xterm.js harness tells none: there the rows are compared
+// as text.
+template <class Watched>
+std::string seen(const Watched& t) {
+  return t.screen() + cursor_place(t);
 }
 
 // Types the case's keys up to the edited line and waits until the line shows with the cursor at
@@ -215,9 +219,8 @@ void reach_line(Terminal& t, const Case& c, int rows, int columns) {
   const std::string end = line.substr(line.size() > shown ? line.size() - shown : 0);
   const int column = static_cast<int>((line.size() - c.back) % columns);
   ASSERT_TRUE(t.wait_until([&] {
-    std::string joined = t.screen();
-    std::erase(joined, '\n');
-    return t.raw().size() > typed && joined.find(end) != std::string::npos &&
+    return t.raw().size() > typed &&
+           support::joined_rows(t.screen()).find(end) != std::string::npos &&
            t.cursor_column() == column;
   })) << t.screen();
 }
