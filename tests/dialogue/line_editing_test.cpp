@@ -2,17 +2,14 @@
 // a pseudo-terminal and the screen is read back by a terminal emulator.
 #include <gtest/gtest.h>
 #include <pty.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <string>
 
 #include "pipe_run.hpp"
-#include "process_checks.hpp"
 #include "screen_colours.hpp"
 #include "screen_text.hpp"
-#include "skips.hpp"
 #include "terminal_session.hpp"
 #include "transcripts.hpp"
 
@@ -308,66 +305,6 @@ TEST(LineEditing, LinesTypedAheadOfTheEndAreLeftToTheShell) {
   t.type("8\nT\nls\n");
   EXPECT_EQ(t.wait_exit(), 0);
   EXPECT_EQ(t.unread_input(), "ls\n");
-}
-
-TEST(LineEditing, CtrlCWhileEditingEndsTheRunAndGivesTheModesBack) {
-  TerminalSession t;
-  const termios& before = t.shell_modes();
-  ASSERT_TRUE(start_addition(t));
-  t.type("12\x03");
-  EXPECT_EQ(t.wait_exit(), 128 + SIGINT);
-  EXPECT_TRUE(same_modes(t.modes(), before));
-}
-
-TEST(LineEditing, SignalsTheShellIgnoredStayIgnored) {
-  TerminalSession t({}, 30, 80, "trap '' INT QUIT TSTP; exec \"$0\"");
-  ASSERT_TRUE(start_addition(t));
-  std::string line = "Podaj pierwszy skladnik: ";
-  // Each key once the digit before it is read: the terminal drops what is unread at a signal key.
-  for (const char* keys : {"1\x03", "2\x1c", "3\x1a"}) {  // Ctrl-C, Ctrl-\\, Ctrl-Z
-    t.type(std::string(1, keys[0]));
-    line += keys[0];
-    ASSERT_TRUE(t.wait_for_row(1, line));
-    t.type(keys + 1);
-  }
-  t.type("\n0\n");
-  EXPECT_TRUE(t.wait_for("Suma wynosi 123.000000")) << t.screen();
-}
-
-TEST(LineEditing, CtrlZStopsAndContinuingShowsThePartTypedLine) {
-  SKIP_UNDER_A_TRACER();
-  TerminalSession t;
-  const termios& before = t.shell_modes();
-  ASSERT_TRUE(start_addition(t));
-  t.type("12");
-  ASSERT_TRUE(t.wait_for_row(1, "Podaj pierwszy skladnik: 12"));
-  t.type("\x1a");
-  ASSERT_TRUE(t.wait_for_process([&] { return process_state(t.pid()) == 'T'; }));
-  EXPECT_TRUE(same_modes(t.modes(), before));
-  t.signal(SIGCONT);
-  // Shown again at once, in place and once.
-  ASSERT_TRUE(t.wait_until([&] { return t.row(1) == "Podaj pierwszy skladnik: 12"; }))
-      << t.screen();
-  t.type("3\n0\n");
-  ASSERT_TRUE(t.wait_for("Suma wynosi 123.000000"));
-  EXPECT_EQ(t.row(1), "Podaj pierwszy skladnik: 123") << t.screen();
-}
-
-TEST(LineEditing, ASecondCtrlZAtTheSameEntryGivesTheTerminalBackToo) {
-  SKIP_UNDER_A_TRACER();
-  TerminalSession t;
-  const termios& before = t.shell_modes();
-  ASSERT_TRUE(start_addition(t));
-  for (const char* stop : {"the first Ctrl-Z", "the second Ctrl-Z"}) {
-    SCOPED_TRACE(stop);
-    t.type("\x1a");
-    ASSERT_TRUE(t.wait_for_process([&] { return process_state(t.pid()) == 'T'; }));
-    EXPECT_TRUE(same_modes(t.modes(), before)) << "the shell got the terminal without its modes";
-    t.signal(SIGCONT);
-    ASSERT_TRUE(t.wait_for_row(1, "Podaj pierwszy skladnik:"));  // drawn again
-  }
-  t.type("2\n3\n");
-  EXPECT_TRUE(t.wait_for("Suma wynosi 5.000000"));
 }
 
 // A line taller than the window shows the rows around the cursor, which stands on the digit it

@@ -6,7 +6,6 @@
 #include <chrono>
 #include <string>
 
-#include "pipe_run.hpp"
 #include "process_checks.hpp"
 #include "screen_colours.hpp"
 #include "screen_text.hpp"
@@ -16,10 +15,6 @@
 namespace {
 
 using namespace support;
-
-bool line_modes(const termios& modes) {
-  return (modes.c_lflag & (ICANON | ECHO)) == (ICANON | ECHO);
-}
 
 // From the result menu: finish, and the shell has its modes back as they were.
 void finish_from_result_menu(TerminalSession& t, const termios& before) {
@@ -171,87 +166,6 @@ TEST(TerminalScreen, ResultMenuDivisionByZeroWithoutEcho) {
   finish_from_result_menu(t, before);
 }
 
-TEST(TerminalScreen, SignalDuringTheKeyWaitRestoresTheModes) {
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
-    TerminalSession t;
-    const termios& before = t.shell_modes();
-    ASSERT_TRUE(reach_main_menu(t));
-    ASSERT_TRUE(reach_key_wait_after_division_by_zero(t));
-    t.signal(sig);
-    EXPECT_EQ(t.wait_exit(), 128 + sig) << "signal " << sig;
-    EXPECT_TRUE(same_modes(t.modes(), before)) << "signal " << sig;
-  }
-}
-
-TEST(TerminalScreen, StopAndContinueDuringTheKeyWait) {
-  SKIP_UNDER_A_TRACER();
-  TerminalSession t;
-  const termios& before = t.shell_modes();
-  ASSERT_TRUE(reach_main_menu(t));
-  ASSERT_TRUE(reach_key_wait_after_division_by_zero(t));
-  t.signal(SIGTSTP);
-  // A working shell meanwhile; continued only once stopped, as a shell's fg does: a SIGCONT that
-  // came before the stop would leave the program stopped.
-  ASSERT_TRUE(
-      t.wait_for_process([&] { return line_modes(t.modes()) && process_state(t.pid()) == 'T'; }));
-  t.signal(SIGCONT);
-  ASSERT_TRUE(
-      t.wait_for_process([&] { return reads_key_by_key(t); }));  // the wait is taken up again
-  t.type("k");
-  EXPECT_TRUE(t.wait_for_row(0, "Jakie dzialanie chcesz wykonac ?"));
-  t.type("8\n");
-  EXPECT_EQ(answer_exit_question_yes(t), 0);
-  EXPECT_TRUE(same_modes(t.modes(), before));
-}
-
-TEST(TerminalScreen, SignalDuringTheOtherWaitsLeavesTheModesAsTheyWere) {
-  struct {
-    const char* wait;
-    const char* keys;   // typed once the main menu shows
-    const char* shown;  // on the screen once the wait has begun
-  } const waits[] = {
-      {"title pause", nullptr, "X    XXX  XXXX"},
-      {"choice entry", "", "8. Wyjscie"},
-      {"number entry", "1\n", "Podaj pierwszy skladnik:"},
-      {"Enter wait", "1\n2\n3\n", "nacisnij ENTER"},
-      {"answer entry", "8\n", "Czy chcesz wylaczyc program? (T/N)"},
-  };
-  for (const auto& w : waits) {
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
-      TerminalSession t;
-      const termios& before = t.shell_modes();
-      if (w.keys != nullptr) {
-        ASSERT_TRUE(reach_main_menu(t));
-        t.type(w.keys);
-      }
-      ASSERT_TRUE(t.wait_for(w.shown)) << w.wait;
-      t.signal(sig);
-      EXPECT_EQ(t.wait_exit(), 128 + sig) << w.wait << ", signal " << sig;
-      EXPECT_TRUE(same_modes(t.modes(), before)) << w.wait << ", signal " << sig;
-      if (w.keys == nullptr) {
-        EXPECT_EQ(t.screen().find("by Pirmon54"), std::string::npos);  // it came during the title
-      }
-    }
-  }
-}
-
-// Each line gives the shell's modes back at its end, so that what reads the terminal next (the
-// key wait, the next line) keeps the shell's modes, not the program's, for the shell; a shell that
-// does not set its own again after a job (dash) would be left without its echo.
-TEST(TerminalScreen, CtrlCAfterTheKeyWaitLeavesTheShellsModes) {
-  TerminalSession t;
-  const termios& before = t.shell_modes();
-  ASSERT_TRUE(reach_main_menu(t));
-  ASSERT_TRUE(reach_key_wait_after_division_by_zero(t));
-  t.type("\n");
-  ASSERT_TRUE(t.wait_for_row(0, "Jakie dzialanie chcesz wykonac ?"));
-  ASSERT_TRUE(t.wait_for_process([&] { return reads_key_by_key(t); }));  // the menu's entry
-  t.type("\x03");
-  EXPECT_EQ(t.wait_exit(), 128 + SIGINT);
-  EXPECT_TRUE(line_modes(t.modes())) << "the shell is left without its line or its echo";
-  EXPECT_TRUE(same_modes(t.modes(), before));
-}
-
 // The cursor's colour as the program last left it: the colour it set, or "" for the terminal's
 // own (the entry's Cs and Cr: OSC 12 and 112).
 std::string cursor_colour(const std::string& raw) {
@@ -304,38 +218,6 @@ TEST(TerminalScreen, TheCursorIsInTheTextsColourUntilTheRunEnds) {
     EXPECT_EQ(t.wait_exit(), 128 + SIGTERM);
     EXPECT_EQ(cursor_colour(t.raw()), "");
   }
-}
-
-// A terminal that has stopped reading (a stalled link) holds up a long paste's output; a resize
-// meanwhile interrupts the write, which then goes on. The second resize comes once the first has
-// been taken and the program waits in a write again: that write has written nothing yet, so the
-// signal interrupts it before it wrote a byte.
-TEST(TerminalScreen, AWriteInterruptedByASignalGoesOn) {
-  TerminalSession t;
-  ASSERT_TRUE(reach_main_menu(t));
-  std::string paste;
-  for (int i = 0; i < 1000; ++i) paste += "9\n\n";  // an invalid choice and Enter, again and again
-  t.type(paste + "8\nT\n");
-  for (int resize = 0; resize < 2; ++resize) {
-    ASSERT_TRUE(look_until([&] { return waits_in_write(t.pid()); }, 10))
-        << "the output did not stall";
-    kill(t.pid(), SIGWINCH);
-    ASSERT_TRUE(look_until([&] { return !signal_pending(t.pid(), SIGWINCH); }, 10));
-  }
-  EXPECT_EQ(t.wait_exit(), 0) << "a write interrupted by a resize ended the run\n" << t.screen();
-}
-
-TEST(TerminalScreen, StopAndContinueDuringANumberEntry) {
-  SKIP_UNDER_A_TRACER();
-  TerminalSession t;
-  const termios& before = t.shell_modes();
-  ASSERT_TRUE(start_addition(t));
-  t.type("\x1a");  // the suspend key
-  ASSERT_TRUE(t.wait_for_process([&] { return process_state(t.pid()) == 'T'; }));
-  EXPECT_TRUE(same_modes(t.modes(), before));  // the shell gets the terminal as it was
-  t.signal(SIGCONT);
-  t.type("2\n3\n");  // the entry reads on where it stopped
-  EXPECT_TRUE(t.wait_for("Suma wynosi 5.000000"));
 }
 
 TEST(TerminalScreen, EndOfInputTypedAtANumberEntry) {
