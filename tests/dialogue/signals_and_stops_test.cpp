@@ -127,7 +127,7 @@ TEST(TerminalScreen, AWriteInterruptedByASignalGoesOn) {
   ASSERT_TRUE(reach_main_menu(t));
   std::string paste;
   for (int i = 0; i < 1000; ++i) paste += "9\n\n";  // an invalid choice and Enter, again and again
-  t.type(paste + "8\nT\n");
+  t.type(paste + whole_session);
   for (int resize = 0; resize < 2; ++resize) {
     ASSERT_TRUE(look_until([&] { return waits_in_write(t.pid()); }, 10))
         << "the output did not stall";
