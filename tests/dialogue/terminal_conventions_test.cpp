@@ -3,21 +3,19 @@
 // its family's; the terminal's padding never shows; and a key wait whose message went into a file
 // does not wait.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "own_entries.hpp"
 #include "terminal_session.hpp"
 #include "transcripts.hpp"
 
 namespace {
 
 using support::answer_exit_question_yes;
+using support::OwnEntries;
 using support::TerminalSession;
 
 // The cursor's colour, set and given back (the entry's Cs and Cr: OSC 12 and 112).
@@ -92,29 +90,6 @@ TEST(TerminalConventions, AMissingEntryIsTakenFromTheTerminalsFamily) {
         << "as in its family";
   }
 }
-
-// Terminfo entries of the test's own, beside the system's.
-class OwnEntries {
- public:
-  explicit OwnEntries(const std::string& source) {
-    std::string base =
-        (std::filesystem::temp_directory_path() / "liczydlak-entries-XXXXXX").string();
-    if (mkdtemp(base.data()) == nullptr) return;
-    directory_ = base;
-    std::ofstream(directory_ + "/source") << source;
-    std::system(("tic -x -o '" + directory_ + "' '" + directory_ + "/source'").c_str());
-  }
-  ~OwnEntries() {
-    if (!directory_.empty()) std::filesystem::remove_all(directory_);
-  }
-  OwnEntries(const OwnEntries&) = delete;
-  OwnEntries& operator=(const OwnEntries&) = delete;
-
-  std::string environment() const { return "TERMINFO=" + directory_; }
-
- private:
-  std::string directory_;
-};
 
 // What tells the painting of a clear apart, unset (the tests may run inside either), then
 // `settings`.

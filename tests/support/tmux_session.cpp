@@ -13,6 +13,7 @@
 #include "pipe_run.hpp"
 #include "screen_text.hpp"
 #include "spawned_process.hpp"
+#include "temporary_directory.hpp"
 
 namespace support {
 
@@ -33,9 +34,8 @@ std::string run(const std::vector<std::string>& arguments) {
 }  // namespace
 
 TmuxSession::TmuxSession(int rows, int columns, std::chrono::milliseconds delay) {
-  std::string base = (std::filesystem::temp_directory_path() / "liczydlak-tmux-XXXXXX").string();
-  if (mkdtemp(base.data()) == nullptr) return;
-  directory_ = base;
+  directory_ = new_temporary_directory("tmux");
+  if (directory_.empty()) return;
   const std::string link =
       delay.count() > 0 ? "'" SLOW_LINK "' " + std::to_string(delay.count()) + " " : "";
   const std::string command = "exec " + link + "'" + calculator_path() + "'";

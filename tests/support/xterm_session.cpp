@@ -15,6 +15,7 @@
 #include "pipe_run.hpp"
 #include "screen_text.hpp"
 #include "spawned_process.hpp"
+#include "temporary_directory.hpp"
 
 namespace support {
 
@@ -41,9 +42,8 @@ std::string joined(const std::vector<std::string>& rows, std::size_t from, std::
 }  // namespace
 
 XtermSession::XtermSession(int rows, int columns, bool reflow_cursor_line) {
-  std::string base = (std::filesystem::temp_directory_path() / "liczydlak-xterm-XXXXXX").string();
-  if (mkdtemp(base.data()) == nullptr) return;
-  directory_ = base;
+  directory_ = new_temporary_directory("xterm");
+  if (directory_.empty()) return;
   int in[2];
   int out[2];
   if (pipe2(in, O_CLOEXEC) != 0) return;
