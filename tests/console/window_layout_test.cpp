@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "screen_text.hpp"
+
 namespace {
 
 using console::EditedLine;
@@ -33,8 +35,7 @@ std::vector<std::string> shown(const WindowLayout& l) {
       if (cell.holds == console::Cell::Holds::second_half) continue;
       text += cell.holds == console::Cell::Holds::nothing ? " " : cell.glyph;
     }
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    rows.push_back(text);
+    rows.push_back(support::without_trailing_blanks(text));
   }
   return rows;
 }

@@ -11,11 +11,8 @@
 
 namespace {
 
-// Input that would run a whole dialogue, had the options started one.
-const std::string whole_session = "8\nT\n";
-
 support::Run run_with(const std::vector<std::string>& arguments) {
-  return support::run_with_arguments(arguments, whole_session);
+  return support::run_with_arguments(arguments, support::whole_session);
 }
 
 void expect_answer(const support::Run& run) {
@@ -94,7 +91,8 @@ TEST(CommandLine, TheOptionsEndWithStatusZeroWhenTheReaderWentAway) {
     int output[2];
     ASSERT_EQ(pipe2(output, O_CLOEXEC), 0);
     close(output[0]);
-    const support::Run run = support::run_writing_to(output[1], whole_session, 20, {option});
+    const support::Run run =
+        support::run_writing_to(output[1], support::whole_session, 20, {option});
     close(output[1]);
     EXPECT_TRUE(run.finished) << option;
     EXPECT_EQ(run.exit_status, 0) << option << " to a reader that went away: ended by a signal";

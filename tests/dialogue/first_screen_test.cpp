@@ -2,13 +2,10 @@
 // four line feeds after them, and those that would only scroll the banner's first row out of
 // the window are not written. From 25 rows up the bytes are the same as ever.
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <chrono>
 #include <string>
 
-#include "process_checks.hpp"
-#include "skips.hpp"
 #include "terminal_session.hpp"
 
 namespace {
@@ -80,32 +77,6 @@ TEST(FirstScreen, AKeyTypedDuringTheTitleWaitsForTheChoiceEntry) {
   EXPECT_EQ(t.row(6), std::string(32, ' ') + "by Pirmon54");
   t.type("\r");
   EXPECT_TRUE(t.wait_for_row(1, "Podaj pierwszy skladnik:")) << t.screen();
-}
-
-// Ctrl-Z during the title: the shell has its modes while the program is stopped, and once it is
-// continued the window is drawn again, the title goes on and the entries read keys as ever.
-TEST(FirstScreen, AStopDuringTheTitleGivesTheShellItsModes) {
-  SKIP_UNDER_A_TRACER();
-  TerminalSession t;
-  ASSERT_TRUE(t.wait_for_row(0, banner_top));
-  t.type("\x1a");
-  EXPECT_TRUE(t.wait_for_process([&] {
-    return support::process_state(t.pid()) == 'T' &&
-           support::same_modes(t.modes(), t.shell_modes());
-  })) << "stopped during the title, the program left the terminal in its own modes";
-  t.shell_writes("\r\n[1]+  Stopped    liczydlak\r\n$ fg\r\nliczydlak\r\n");
-  t.signal(SIGCONT);
-  ASSERT_TRUE(t.wait_for("8. Wyjscie")) << t.screen();
-  // The window is what it would be with no stop: the shell's lines are gone, the title whole.
-  TerminalSession fresh;
-  ASSERT_TRUE(fresh.wait_for("8. Wyjscie"));
-  EXPECT_EQ(t.screen(), fresh.screen());
-  EXPECT_EQ(t.cursor_row(), fresh.cursor_row());
-  t.type("8");
-  EXPECT_TRUE(t.wait_for_row(24, "8")) << t.screen();
-  t.type("\r");
-  EXPECT_EQ(support::answer_exit_question_yes(t, "\r"), 0);
-  EXPECT_TRUE(support::same_modes(t.modes(), t.shell_modes()));
 }
 
 }  // namespace

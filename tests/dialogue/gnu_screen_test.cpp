@@ -40,7 +40,7 @@ TEST(GnuScreen, AClearLeavesEveryCellInTheFillColour) {
     SCOPED_TRACE(c.term);
     const GnuScreen screen(c.term, c.own_entries);
     TerminalSession t(screen.environment(), 30, 80, screen.command_line());
-    ASSERT_TRUE(t.wait_for("8. Wyjscie")) << t.screen();
+    ASSERT_TRUE(reach_main_menu(t)) << t.screen();
     t.type("0\n");
     ASSERT_TRUE(t.wait_for_row(0, "Nieprawidlowa wartosc.")) << t.screen();
     EXPECT_TRUE(t.wait_until([&] { return cell_not_grey(t).empty(); }))
@@ -55,9 +55,7 @@ TEST(GnuScreen, AClearLeavesEveryCellInTheFillColour) {
 TEST(GnuScreen, ErasesInTheLineKeepTheFillColour) {
   const GnuScreen screen("screen");
   TerminalSession t(screen.environment(), 30, 80, screen.command_line());
-  ASSERT_TRUE(t.wait_for("8. Wyjscie")) << t.screen();
-  t.type("1\n");
-  ASSERT_TRUE(t.wait_for_row(1, "Podaj pierwszy skladnik:")) << t.screen();
+  ASSERT_TRUE(start_addition(t)) << t.screen();
   t.type("12345\x7f\x7f\x1b[D\x0b");
   ASSERT_TRUE(t.wait_until([&] { return t.row(1) == "Podaj pierwszy skladnik: 12"; }))
       << t.screen();

@@ -2,16 +2,14 @@
 // a pseudo-terminal and the screen is read back by a terminal emulator.
 #include <gtest/gtest.h>
 #include <pty.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <string>
 
 #include "pipe_run.hpp"
-#include "process_checks.hpp"
 #include "screen_colours.hpp"
-#include "skips.hpp"
+#include "screen_text.hpp"
 #include "terminal_session.hpp"
 #include "transcripts.hpp"
 
@@ -23,13 +21,6 @@ constexpr const char* left = "\x1b[D";
 constexpr const char* up = "\x1b[A";
 constexpr const char* down = "\x1b[B";
 constexpr const char* f8 = "\x1b[19~";
-
-// Starts an addition and waits for its first prompt.
-void start_addition(TerminalSession& t) {
-  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
-  t.type("1\n");
-  ASSERT_TRUE(t.wait_for_row(1, "Podaj pierwszy skladnik:"));
-}
 
 TEST(LineEditing, KeysEditTheLineBeforeItIsTaken) {
   struct {
@@ -95,7 +86,7 @@ TEST(LineEditing, KeysEditTheLineBeforeItIsTaken) {
   };
   for (const auto& c : cases) {
     TerminalSession t;
-    start_addition(t);
+    ASSERT_TRUE(start_addition(t));
     t.type(c.keys + "\n0\n");
     EXPECT_TRUE(t.wait_for("Suma wynosi " + std::string(c.sum) + ".000000", 5)) << c.what << "\n"
                                                                                 << t.screen();
@@ -104,7 +95,7 @@ TEST(LineEditing, KeysEditTheLineBeforeItIsTaken) {
 
 TEST(LineEditing, ThePromptStaysAsTheDialogueWroteIt) {
   TerminalSession t;
-  start_addition(t);
+  ASSERT_TRUE(start_addition(t));
   t.type(
       "1x\x7f"
       "2");
@@ -123,7 +114,7 @@ TEST(LineEditing, ThePromptStaysAsTheDialogueWroteIt) {
 
 TEST(LineEditing, TypedTextAfterALightRedMessageShowsBlue) {
   TerminalSession t;
-  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+  ASSERT_TRUE(reach_main_menu(t));
   t.type("0\n");
   ASSERT_TRUE(t.wait_for_row(1, "Nacisnij Enter aby wrocic do menu..."));
   const std::string message = "        Nacisnij Enter aby wrocic do menu...";
@@ -144,7 +135,7 @@ TEST(LineEditing, TypedTextAfterALightRedMessageShowsBlue) {
 
 TEST(LineEditing, CtrlLDrawsTheLineAgainAndClearsNothing) {
   TerminalSession t;
-  start_addition(t);
+  ASSERT_TRUE(start_addition(t));
   t.type("12\n3");
   ASSERT_TRUE(t.wait_for_row(4, "Podaj drugi skladnik: 3"));
   const std::string before = t.screen();
@@ -162,16 +153,9 @@ TEST(LineEditing, CtrlLDrawsTheLineAgainAndClearsNothing) {
       << t.screen();
 }
 
-// Everything on the screen as one text, rows that the window's width wraps joined again.
-std::string joined(const TerminalSession& t) {
-  std::string text = t.screen();
-  std::erase(text, '\n');
-  return text;
-}
-
 TEST(LineEditing, UpDownAndCtrlRRecallTheLinesOfThisRun) {
   TerminalSession t({}, 30, 40);
-  start_addition(t);
+  ASSERT_TRUE(start_addition(t));
   const std::string longer = "1000000000000000000000";  // wraps after the prompt below
   t.type(longer + "\n1\n\n");
   ASSERT_TRUE(t.wait_for("0. Zakoncz"));
@@ -191,13 +175,14 @@ TEST(LineEditing, UpDownAndCtrlRRecallTheLinesOfThisRun) {
       "\x12"
       "100\n");  // searched back for: the long line again
   EXPECT_TRUE(t.wait_until([&] {
-    return joined(t).find("Wynik to 2000000000000000000000.000000") != std::string::npos;
+    return joined_rows(t.screen()).find("Wynik to 2000000000000000000000.000000") !=
+           std::string::npos;
   })) << t.screen();
 }
 
 TEST(LineEditing, TheHistoryKeepsAHundredLines) {
   TerminalSession t;
-  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+  ASSERT_TRUE(reach_main_menu(t));
   // 99 invalid choices, each a line of its own, then the addition's 1: a hundred lines.
   std::string lines;
   for (int choice = 101; choice <= 199; ++choice) lines += std::to_string(choice) + "\n\n";
@@ -221,7 +206,7 @@ TEST(LineEditing, AKeyThatEndsAHistorySearchActsOnTheFoundLine) {
   };
   for (const auto& c : cases) {
     TerminalSession t;
-    start_addition(t);
+    ASSERT_TRUE(start_addition(t));
     t.type("42\n");
     ASSERT_TRUE(t.wait_for("Podaj drugi skladnik:"));
     t.type(std::string("\x12"
@@ -234,7 +219,7 @@ TEST(LineEditing, AKeyThatEndsAHistorySearchActsOnTheFoundLine) {
 
 TEST(LineEditing, F8RecallsTheLinesThatBeginAsTheTextBeforeTheCursor) {
   TerminalSession t;
-  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+  ASSERT_TRUE(reach_main_menu(t));
   t.type("3\n21\n12\n\n");
   ASSERT_TRUE(t.wait_for("Wynik to 252.000000"));
   t.type("3\n25\n");
@@ -248,7 +233,7 @@ TEST(LineEditing, F8RecallsTheLinesThatBeginAsTheTextBeforeTheCursor) {
 
 TEST(LineEditing, F8AtALaterEntryStartsAgainFromTheNewestLine) {
   TerminalSession t;
-  start_addition(t);
+  ASSERT_TRUE(start_addition(t));
   t.type("3\n");
   ASSERT_TRUE(t.wait_for("Podaj drugi skladnik:"));
   t.type(std::string(f8) + "\n");  // the newest line, 3
@@ -264,7 +249,7 @@ TEST(LineEditing, F8AtALaterEntryStartsAgainFromTheNewestLine) {
 
 TEST(LineEditing, AfterAnEditTheKeyWaitStillTakesAWholeArrowKey) {
   TerminalSession t;
-  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+  ASSERT_TRUE(reach_main_menu(t));
   t.type("4\n1\n");
   ASSERT_TRUE(t.wait_for("Podaj dzielnik:"));
   // 7 typed and deleted: the divisor is 0
@@ -278,7 +263,7 @@ TEST(LineEditing, AfterAnEditTheKeyWaitStillTakesAWholeArrowKey) {
 
 TEST(LineEditing, AKeyWhoseBytesComeApartIsStillOneKey) {
   TerminalSession t;
-  start_addition(t);
+  ASSERT_TRUE(start_addition(t));
   t.type("4");
   ASSERT_TRUE(t.wait_for_row(1, "Podaj pierwszy skladnik: 4"));
   const auto apart = t.type_apart({"\x1b", "[D"}, std::chrono::milliseconds(10));  // Left
@@ -291,7 +276,7 @@ TEST(LineEditing, AKeyWhoseBytesComeApartIsStillOneKey) {
 TEST(LineEditing, AKeyOfFourBytesIsOneKeyAtTheKeyWaitAndAtAnEntry) {
   const std::string emoji = "\xf0\x9f\x98\x80";  // U+1F600, above what three bytes hold
   TerminalSession t;
-  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+  ASSERT_TRUE(reach_main_menu(t));
   ASSERT_TRUE(reach_key_wait_after_division_by_zero(t));
   t.type(emoji);
   ASSERT_TRUE(t.wait_for_row(0, "Jakie dzialanie chcesz wykonac ?"));
@@ -316,99 +301,17 @@ TEST(LineEditing, KeysTypedAheadDuringTheBannerAreKept) {
 
 TEST(LineEditing, LinesTypedAheadOfTheEndAreLeftToTheShell) {
   TerminalSession t;
-  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+  ASSERT_TRUE(reach_main_menu(t));
   t.type("8\nT\nls\n");
   EXPECT_EQ(t.wait_exit(), 0);
   EXPECT_EQ(t.unread_input(), "ls\n");
-}
-
-TEST(LineEditing, CtrlCWhileEditingEndsTheRunAndGivesTheModesBack) {
-  TerminalSession t;
-  const termios& before = t.shell_modes();
-  start_addition(t);
-  t.type("12\x03");
-  EXPECT_EQ(t.wait_exit(), 128 + SIGINT);
-  EXPECT_TRUE(same_modes(t.modes(), before));
-}
-
-TEST(LineEditing, SignalsTheShellIgnoredStayIgnored) {
-  TerminalSession t({}, 30, 80, "trap '' INT QUIT TSTP; exec \"$0\"");
-  start_addition(t);
-  std::string line = "Podaj pierwszy skladnik: ";
-  // Each key once the digit before it is read: the terminal drops what is unread at a signal key.
-  for (const char* keys : {"1\x03", "2\x1c", "3\x1a"}) {  // Ctrl-C, Ctrl-\\, Ctrl-Z
-    t.type(std::string(1, keys[0]));
-    line += keys[0];
-    ASSERT_TRUE(t.wait_for_row(1, line));
-    t.type(keys + 1);
-  }
-  t.type("\n0\n");
-  EXPECT_TRUE(t.wait_for("Suma wynosi 123.000000")) << t.screen();
-}
-
-TEST(LineEditing, CtrlZStopsAndContinuingShowsThePartTypedLine) {
-  SKIP_UNDER_A_TRACER();
-  TerminalSession t;
-  const termios& before = t.shell_modes();
-  start_addition(t);
-  t.type("12");
-  ASSERT_TRUE(t.wait_for_row(1, "Podaj pierwszy skladnik: 12"));
-  t.type("\x1a");
-  ASSERT_TRUE(t.wait_for_process([&] { return process_state(t.pid()) == 'T'; }));
-  EXPECT_TRUE(same_modes(t.modes(), before));
-  t.signal(SIGCONT);
-  // Shown again at once, in place and once.
-  ASSERT_TRUE(t.wait_until([&] { return t.row(1) == "Podaj pierwszy skladnik: 12"; }))
-      << t.screen();
-  t.type("3\n0\n");
-  ASSERT_TRUE(t.wait_for("Suma wynosi 123.000000"));
-  EXPECT_EQ(t.row(1), "Podaj pierwszy skladnik: 123") << t.screen();
-}
-
-TEST(LineEditing, ASecondCtrlZAtTheSameEntryGivesTheTerminalBackToo) {
-  SKIP_UNDER_A_TRACER();
-  TerminalSession t;
-  const termios& before = t.shell_modes();
-  start_addition(t);
-  for (const char* stop : {"the first Ctrl-Z", "the second Ctrl-Z"}) {
-    SCOPED_TRACE(stop);
-    t.type("\x1a");
-    ASSERT_TRUE(t.wait_for_process([&] { return process_state(t.pid()) == 'T'; }));
-    EXPECT_TRUE(same_modes(t.modes(), before)) << "the shell got the terminal without its modes";
-    t.signal(SIGCONT);
-    ASSERT_TRUE(t.wait_for_row(1, "Podaj pierwszy skladnik:"));  // drawn again
-  }
-  t.type("2\n3\n");
-  EXPECT_TRUE(t.wait_for("Suma wynosi 5.000000"));
-}
-
-// The window drawn again at each size, with the line whole and the dialogue above it; nothing is
-// asked of the terminal, so nothing waits for an answer.
-TEST(LineEditing, AResizeDrawsTheWindowAgainWithTheLine) {
-  TerminalSession t;
-  start_addition(t);
-  t.type("1234");
-  ASSERT_TRUE(t.wait_for_row(1, "Podaj pierwszy skladnik: 1234"));
-  t.resize(30, 20);
-  ASSERT_TRUE(t.wait_for_row(2, "nik: 1234")) << t.screen();
-  EXPECT_EQ(t.row(1), "Podaj pierwszy sklad");
-  t.type("5");
-  ASSERT_TRUE(t.wait_for_row(2, "nik: 12345")) << t.screen();
-  t.resize(30, 80);
-  ASSERT_TRUE(t.wait_for_row(1, "Podaj pierwszy skladnik: 12345"));
-  EXPECT_TRUE(t.row(2).empty());
-  EXPECT_EQ(t.cursor_column(), 30);
-  t.type("\n0\n");
-  EXPECT_TRUE(t.wait_for("Suma wynosi 12345.000000"));
-  EXPECT_EQ(t.raw().find("\x1b[6n"), std::string::npos)
-      << "the terminal was asked where its cursor is";
 }
 
 // A line taller than the window shows the rows around the cursor, which stands on the digit it
 // is before, also after Left across a row's start and Home.
 TEST(LineEditing, InALineTallerThanTheWindowTheCursorStandsOnItsCharacter) {
   TerminalSession t({}, 8, 30);
-  start_addition(t);
+  ASSERT_TRUE(start_addition(t));
   std::string digits;
   for (int i = 0; i < 300; ++i) digits += static_cast<char>('0' + i * 7 % 10);
   t.type(digits);
@@ -432,7 +335,7 @@ TEST(LineEditing, InALineTallerThanTheWindowTheCursorStandsOnItsCharacter) {
 
 TEST(LineEditing, APolishLetterAtTheExitQuestion) {
   TerminalSession t({"LC_ALL=C"});  // a locale that knows no such letter
-  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+  ASSERT_TRUE(reach_main_menu(t));
   t.type("8\n\xc5\xbc");
   ASSERT_TRUE(t.wait_for_row(2, "Czy chcesz wylaczyc program? (T/N)\xc5\xbc"));
   t.type("\x7fn\n");  // one Backspace takes the whole letter: the answer is n
@@ -452,11 +355,7 @@ TEST(LineEditing, OutputToAPipeWhileTypingAtATerminalStaysPlain) {
   const std::string keys = "1\n2\n3\n\n0\nT\n";
   ASSERT_EQ(write(master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
   EXPECT_EQ(support::wait_end(pid, 10).exit_status, 0);
-  std::string written;
-  char buffer[4096];
-  for (ssize_t n; (n = read(output[0], buffer, sizeof buffer)) > 0;) {
-    written.append(buffer, static_cast<std::size_t>(n));
-  }
+  const std::string written = support::read_to_end(output[0], 10);
   using namespace transcript;
   EXPECT_EQ(written, start() +
                          "\nPodaj pierwszy skladnik: \n\nPodaj drugi skladnik: \n\n\nSuma wynosi "

@@ -2,7 +2,8 @@
 // rows (libvterm), in ones that wrap their lines again (tmux, and xterm.js with either setting for
 // the cursor's line) and in one that erases in its own colours (GNU screen). Once the window is
 // still, it shows what a fresh run started at the final size shows after the same keys: every
-// row's text and colours, and the cursor's place.
+// row's text and colours, and the cursor's place. Last, what the table cannot tell: keys typed
+// between the resizes, and that no resize asks the terminal anything.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -14,6 +15,7 @@
 
 #include "gnu_screen.hpp"
 #include "process_checks.hpp"
+#include "screen_text.hpp"
 #include "skips.hpp"
 #include "terminal_session.hpp"
 #include "tmux_session.hpp"
@@ -29,6 +31,27 @@ const std::string d100 =
     "567890";
 
 enum class Emulator { libvterm, tmux, xterm, xterm_reflowing_cursor_line, gnu_screen };
+
+const char* name_of(Emulator e) {
+  switch (e) {
+    case Emulator::libvterm:
+      return "Libvterm";
+    case Emulator::tmux:
+      return "Tmux";
+    case Emulator::xterm:
+      return "Xterm";
+    case Emulator::xterm_reflowing_cursor_line:
+      return "XtermReflowingCursorLine";
+    case Emulator::gnu_screen:
+      return "GnuScreen";
+  }
+  return "?";
+}
+
+// A failing case names its terminal so.
+void PrintTo(Emulator e, std::ostream* out) {
+  *out << name_of(e);
+}
 
 struct Step {
   std::string keys;
@@ -143,6 +166,12 @@ bool program_slowed() {
   return wrapper != nullptr && *wrapper != '\0';
 }
 
+// The cursor's row and column.
+template <class Terminal>
+std::string cursor_place(const Terminal& t) {
+  return std::to_string(t.cursor_row()) + "," + std::to_string(t.cursor_column());
+}
+
 // What a person sees: the rows, the colours of every cell where the terminal tells them, and the
 // cursor's place.
 std::string seen(const support::TerminalSession& t) {
@@ -155,18 +184,15 @@ std::string seen(const support::TerminalSession& t) {
     }
     colours += '\n';
   }
-  return t.screen() + colours + std::to_string(t.cursor_row()) + "," +
-         std::to_string(t.cursor_column());
+  return t.screen() + colours + cursor_place(t);
 }
 
 // tmux tells colours only as escape sequences, which differ for blanks that look the same (one
-// erased, one never written): its rows are compared as text, the colours in the other terminals.
-std::string seen(const support::TmuxSession& t) {
-  return t.screen() + std::to_string(t.cursor_row()) + "," + std::to_string(t.cursor_column());
-}
-
-std::string seen(const support::XtermSession& t) {
-  return t.screen() + std::to_string(t.cursor_row()) + "," + std::to_string(t.cursor_column());
+// erased, one never written), and the xterm.js harness tells none: there the rows are compared
+// as text.
+template <class Watched>
+std::string seen(const Watched& t) {
+  return t.screen() + cursor_place(t);
 }
 
 // Types the case's keys up to the edited line and waits until the line shows with the cursor at
@@ -193,9 +219,8 @@ void reach_line(Terminal& t, const Case& c, int rows, int columns) {
   const std::string end = line.substr(line.size() > shown ? line.size() - shown : 0);
   const int column = static_cast<int>((line.size() - c.back) % columns);
   ASSERT_TRUE(t.wait_until([&] {
-    std::string joined = t.screen();
-    std::erase(joined, '\n');
-    return t.raw().size() > typed && joined.find(end) != std::string::npos &&
+    return t.raw().size() > typed &&
+           support::joined_rows(t.screen()).find(end) != std::string::npos &&
            t.cursor_column() == column;
   })) << t.screen();
 }
@@ -277,10 +302,7 @@ TEST_P(ResizeCase, TheWindowIsWhatAFreshRunAtTheFinalSizeShows) {
 }
 
 std::string case_name(const testing::TestParamInfo<ResizeCase::ParamType>& info) {
-  static const char* const emulators[] = {"Libvterm", "Tmux", "Xterm", "XtermReflowingCursorLine",
-                                          "GnuScreen"};
-  return std::string(emulators[static_cast<int>(std::get<0>(info.param))]) +
-         std::get<1>(info.param).name;
+  return std::string(name_of(std::get<0>(info.param))) + std::get<1>(info.param).name;
 }
 
 // The link's delay is tmux's alone; the stop is typed where the harness knows the program's
@@ -302,5 +324,27 @@ std::vector<std::tuple<Emulator, Case>> runs() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Resize, ResizeCase, testing::ValuesIn(runs()), case_name);
+
+// The window drawn again at each size, with the line whole and the dialogue above it; nothing is
+// asked of the terminal, so nothing waits for an answer.
+TEST(Resize, AResizeDrawsTheWindowAgainWithTheLine) {
+  support::TerminalSession t;
+  ASSERT_TRUE(start_addition(t));
+  t.type("1234");
+  ASSERT_TRUE(t.wait_for_row(1, "Podaj pierwszy skladnik: 1234"));
+  t.resize(30, 20);
+  ASSERT_TRUE(t.wait_for_row(2, "nik: 1234")) << t.screen();
+  EXPECT_EQ(t.row(1), "Podaj pierwszy sklad");
+  t.type("5");
+  ASSERT_TRUE(t.wait_for_row(2, "nik: 12345")) << t.screen();
+  t.resize(30, 80);
+  ASSERT_TRUE(t.wait_for_row(1, "Podaj pierwszy skladnik: 12345"));
+  EXPECT_TRUE(t.row(2).empty());
+  EXPECT_EQ(t.cursor_column(), 30);
+  t.type("\n0\n");
+  EXPECT_TRUE(t.wait_for("Suma wynosi 12345.000000"));
+  EXPECT_EQ(t.raw().find("\x1b[6n"), std::string::npos)
+      << "the terminal was asked where its cursor is";
+}
 
 }  // namespace

@@ -3,21 +3,19 @@
 // its family's; the terminal's padding never shows; and a key wait whose message went into a file
 // does not wait.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "own_entries.hpp"
 #include "terminal_session.hpp"
 #include "transcripts.hpp"
 
 namespace {
 
 using support::answer_exit_question_yes;
+using support::OwnEntries;
 using support::TerminalSession;
 
 // The cursor's colour, set and given back (the entry's Cs and Cr: OSC 12 and 112).
@@ -44,7 +42,7 @@ std::string line_feeds(std::string raw) {
 // screen; every byte the program wrote, echoed keys included.
 std::string cleared_screens_run(const std::vector<std::string>& environment) {
   TerminalSession t(environment);
-  EXPECT_TRUE(t.wait_for("8. Wyjscie"));
+  EXPECT_TRUE(reach_main_menu(t));
   t.type("0\n");
   EXPECT_TRUE(t.wait_for_row(0, "Nieprawidlowa wartosc."));
   t.type("\n");
@@ -64,7 +62,7 @@ TEST(TerminalConventions, NoColorDropsTheColoursAndKeepsTheClears) {
 // A cleared screen and an entry edited with the arrows and Home; every byte the program wrote.
 std::string edited_entry_run(const std::string& term) {
   TerminalSession t({"TERM=" + term});
-  EXPECT_TRUE(t.wait_for("8. Wyjscie"));
+  EXPECT_TRUE(reach_main_menu(t));
   t.type("0\n");
   EXPECT_TRUE(t.wait_for_row(0, "Nieprawidlowa wartosc.")) << term << "\n" << t.screen();
   t.type("\n1\n");
@@ -92,29 +90,6 @@ TEST(TerminalConventions, AMissingEntryIsTakenFromTheTerminalsFamily) {
         << "as in its family";
   }
 }
-
-// Terminfo entries of the test's own, beside the system's.
-class OwnEntries {
- public:
-  explicit OwnEntries(const std::string& source) {
-    std::string base =
-        (std::filesystem::temp_directory_path() / "liczydlak-entries-XXXXXX").string();
-    if (mkdtemp(base.data()) == nullptr) return;
-    directory_ = base;
-    std::ofstream(directory_ + "/source") << source;
-    std::system(("tic -x -o '" + directory_ + "' '" + directory_ + "/source'").c_str());
-  }
-  ~OwnEntries() {
-    if (!directory_.empty()) std::filesystem::remove_all(directory_);
-  }
-  OwnEntries(const OwnEntries&) = delete;
-  OwnEntries& operator=(const OwnEntries&) = delete;
-
-  std::string environment() const { return "TERMINFO=" + directory_; }
-
- private:
-  std::string directory_;
-};
 
 // What tells the painting of a clear apart, unset (the tests may run inside either), then
 // `settings`.
@@ -194,7 +169,7 @@ TEST(TerminalConventions, DumbTerminalGetsTheTextAlone) {
 
 TEST(TerminalConventions, TheTerminalsPaddingNeverShows) {
   TerminalSession t({"TERM=vt100"});  // its clear, cursor moves and erases carry delays
-  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+  ASSERT_TRUE(reach_main_menu(t));
   t.type("0\n");
   ASSERT_TRUE(t.wait_for_row(0, "Nieprawidlowa wartosc."));
   t.type("\n1\n");

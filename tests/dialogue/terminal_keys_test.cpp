@@ -103,9 +103,7 @@ class RecordedKeys : public testing::TestWithParam<RecordedTerminal> {};
 TEST_P(RecordedKeys, EditTheLinesOfAnAddition) {
   const RecordedTerminal& terminal = GetParam();
   TerminalSession t({"TERM=" + terminal.term});
-  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
-  t.type("1\n");
-  ASSERT_TRUE(t.wait_for_row(1, "Podaj pierwszy skladnik:"));
+  ASSERT_TRUE(start_addition(t));
   // The cursor after each group: 159|, 10|59, 105.|9, -|105.9, -105.95|, -105.95|, |105.95,
   // 105.95+*/|. F8 finds no earlier line that begins with "10"; Ctrl-Delete, which some terminals
   // send as Backspace, comes at the line's start; at the end of the line the keypad's keys with
@@ -182,7 +180,7 @@ TEST(TerminalKeys, AKeyOfAnUnusualShapeAddsNothing) {
   };
   for (const auto& c : cases) {
     TerminalSession t({std::string("TERM=") + c.term});
-    ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+    ASSERT_TRUE(reach_main_menu(t));
     ASSERT_TRUE(support::reach_key_wait_after_division_by_zero(t));
     t.type(c.key);  // at the key wait: nothing of it may reach the menu
     ASSERT_TRUE(t.wait_for_row(0, "Jakie dzialanie chcesz wykonac ?"));
@@ -201,7 +199,7 @@ TEST(TerminalKeys, TheKeypadsOwnEnterEndsTheLine) {
   const std::string enter = capability("xterm-256color", "kent");
   ASSERT_FALSE(enter.empty());
   TerminalSession t;
-  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+  ASSERT_TRUE(reach_main_menu(t));
   t.type("1" + enter);
   ASSERT_TRUE(t.wait_for_row(1, "Podaj pierwszy skladnik:"));
   t.type("12" + enter + "3" + enter);
@@ -212,9 +210,7 @@ TEST(TerminalKeys, TheKeypadsOwnEnterEndsTheLine) {
 // in their application mode; the terminal sends the keys as its modes say.
 TEST(TerminalKeys, KeysLeftInTheApplicationModeArePutBackInTheNormalMode) {
   TerminalSession t({}, 30, 80, "printf '\\033[?1h\\033='; exec \"$0\"");
-  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
-  t.type("1\n");
-  ASSERT_TRUE(t.wait_for_row(1, "Podaj pierwszy skladnik:"));
+  ASSERT_TRUE(start_addition(t));
   t.type("12 34");
   t.press(VTERM_KEY_KP_5);
   for (VTermKey key : {VTERM_KEY_LEFT, VTERM_KEY_LEFT, VTERM_KEY_LEFT, VTERM_KEY_RIGHT})
@@ -228,9 +224,7 @@ TEST(TerminalKeys, KeysLeftInTheApplicationModeArePutBackInTheNormalMode) {
 // Where the terminal stays in that mode all the same (an entry without rmkx), Up is ESC O A.
 TEST(TerminalKeys, UpAsTheApplicationModeSendsItRecalls) {
   TerminalSession t;
-  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
-  t.type("1\n");
-  ASSERT_TRUE(t.wait_for_row(1, "Podaj pierwszy skladnik:"));
+  ASSERT_TRUE(start_addition(t));
   t.type("12\n");
   ASSERT_TRUE(t.wait_for("Podaj drugi skladnik:"));
   t.type("\x1bOA");

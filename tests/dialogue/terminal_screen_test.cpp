@@ -6,19 +6,15 @@
 #include <chrono>
 #include <string>
 
-#include "pipe_run.hpp"
 #include "process_checks.hpp"
 #include "screen_colours.hpp"
+#include "screen_text.hpp"
 #include "skips.hpp"
 #include "terminal_session.hpp"
 
 namespace {
 
 using namespace support;
-
-bool line_modes(const termios& modes) {
-  return (modes.c_lflag & (ICANON | ECHO)) == (ICANON | ECHO);
-}
 
 // From the result menu: finish, and the shell has its modes back as they were.
 void finish_from_result_menu(TerminalSession& t, const termios& before) {
@@ -29,17 +25,44 @@ void finish_from_result_menu(TerminalSession& t, const termios& before) {
 
 TEST(TerminalScreen, TitleScreenColoursAndLayout) {
   TerminalSession t;
-  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
-  EXPECT_EQ(t.row(0), "        X    XXX  XXXX XXXXX X   X XXXX  X     XXX  X   X");
-  EXPECT_EQ(t.row(5), "        XXXX XXX  XXXX XXXXX   X   XXXX  XXXX X   X X   X");
+  ASSERT_TRUE(reach_main_menu(t));
+  EXPECT_EQ(t.screen(), grid(R"(
+        X    XXX  XXXX XXXXX X   X XXXX  X     XXX  X   X
+        X     X  X         X X   X X   X X    X   X X  X
+        X     X  X        X   X X  X   X X    X   X XXX
+        X     X  X       X     X   X   X X    XXXXX X X
+        X     X  X      X      X   X   X X    X   X X  X
+        XXXX XXX  XXXX XXXXX   X   XXXX  XXXX X   X X   X
+                                by Pirmon54
+
+
+
+Jakie dzialanie chcesz wykonac ?
+1. Dodawanie
+2. Odejmowanie
+3. Mnozenie
+4. Dzielenie
+5. Potegowanie
+6. Pierwiastkowanie
+7. Silnia
+_____________________________________
+
+8. Wyjscie
+
+
+
+
+
+
+
+
+
+)"));
   expect_colours(t, 0, 8, red, light_grey);
-  EXPECT_EQ(t.row(6), std::string(32, ' ') + "by Pirmon54");
   expect_colours(t, 6, 32, light_green, dark_grey);
   expect_colours(t, 6, 42, light_green, dark_grey);
   expect_colours(t, 6, 31, red, light_grey);  // the tabs leave the cleared cells alone
   expect_colours(t, 6, 43, red, light_grey);
-  EXPECT_TRUE(t.row(7).empty() && t.row(8).empty() && t.row(9).empty());
-  EXPECT_EQ(t.row(10), "Jakie dzialanie chcesz wykonac ?");
   expect_colours(t, 10, 0, blue, light_grey);
   expect_colours(t, 29, 79, red, light_grey);  // the whole window was cleared light grey
   EXPECT_EQ(t.cursor_row(), 24);
@@ -49,7 +72,7 @@ TEST(TerminalScreen, TitleScreenColoursAndLayout) {
 TEST(TerminalScreen, TheTitleBuildsUpLineByLine) {
   using std::chrono::milliseconds;
   TerminalSession t;
-  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+  ASSERT_TRUE(reach_main_menu(t));
   // Each banner line, and the signature after them, comes a pause after the line before: it was
   // written after the terminal had stayed quiet for a while since that line had been read.
   std::size_t end_of_previous = 0;
@@ -70,7 +93,7 @@ TEST(TerminalScreen, TheTitleBuildsUpLineByLine) {
 
 TEST(TerminalScreen, InvalidChoiceScreenInLightRed) {
   TerminalSession t;
-  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+  ASSERT_TRUE(reach_main_menu(t));
   t.type("0\n");
   ASSERT_TRUE(t.wait_for_row(0, "Nieprawidlowa wartosc."));
   expect_colours(t, 0, 8, light_red, light_grey);
@@ -83,7 +106,7 @@ TEST(TerminalScreen, InvalidChoiceScreenInLightRed) {
 TEST(TerminalScreen, SixteenColourTerminalGetsTheBrightColours) {
   SCOPED_TRACE("a terminal of exactly 16 colours gets the bright ones");
   TerminalSession t({"TERM=xterm-16color"});
-  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+  ASSERT_TRUE(reach_main_menu(t));
   ASSERT_NE(t.cell(6, 32).fg, -1) << "no colours at all: the xterm-16color entry is missing";
   expect_colours(t, 6, 32, light_green, dark_grey);
   t.type("0\n");
@@ -93,9 +116,7 @@ TEST(TerminalScreen, SixteenColourTerminalGetsTheBrightColours) {
 
 TEST(TerminalScreen, ComputationAndResultMenu) {
   TerminalSession t;
-  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
-  t.type("1\n");
-  ASSERT_TRUE(t.wait_for_row(1, "Podaj pierwszy skladnik:"));
+  ASSERT_TRUE(start_addition(t));
   EXPECT_TRUE(t.row(0).empty());
   t.type("2\n3\n");
   ASSERT_TRUE(t.wait_for("Aby wykonac inne operacje na wyniku nacisnij ENTER"));
@@ -115,7 +136,7 @@ TEST(TerminalScreen, ComputationAndResultMenu) {
 TEST(TerminalScreen, KeyWaitTakesOneWholeKeyFromTheTerminal) {
   TerminalSession t;
   const termios& before = t.shell_modes();
-  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+  ASSERT_TRUE(reach_main_menu(t));
   // It waits for a key although "5" is in the buffer.
   ASSERT_TRUE(reach_key_wait_after_division_by_zero(t, "4\n1\n0 5\n"));
   EXPECT_EQ(t.row(0), "        Cos mi sie wydaje ze przez 0 sie nie da...");
@@ -134,7 +155,7 @@ TEST(TerminalScreen, KeyWaitTakesOneWholeKeyFromTheTerminal) {
 TEST(TerminalScreen, ResultMenuDivisionByZeroWithoutEcho) {
   TerminalSession t;
   const termios& before = t.shell_modes();
-  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+  ASSERT_TRUE(reach_main_menu(t));
   ASSERT_TRUE(reach_key_wait_after_division_by_zero(t, "1\n2\n3\n\n4\n0\n"));
   EXPECT_NE(t.screen().find("Nacisnij Enter aby wykonac inne operacje na wyniku..."),
             std::string::npos);
@@ -143,87 +164,6 @@ TEST(TerminalScreen, ResultMenuDivisionByZeroWithoutEcho) {
   ASSERT_TRUE(t.wait_for("Wynik to 5.000000"));
   EXPECT_EQ(t.screen().find('x'), std::string::npos);  // the key was not echoed
   finish_from_result_menu(t, before);
-}
-
-TEST(TerminalScreen, SignalDuringTheKeyWaitRestoresTheModes) {
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
-    TerminalSession t;
-    const termios& before = t.shell_modes();
-    ASSERT_TRUE(t.wait_for("8. Wyjscie"));
-    ASSERT_TRUE(reach_key_wait_after_division_by_zero(t));
-    t.signal(sig);
-    EXPECT_EQ(t.wait_exit(), 128 + sig) << "signal " << sig;
-    EXPECT_TRUE(same_modes(t.modes(), before)) << "signal " << sig;
-  }
-}
-
-TEST(TerminalScreen, StopAndContinueDuringTheKeyWait) {
-  SKIP_UNDER_A_TRACER();
-  TerminalSession t;
-  const termios& before = t.shell_modes();
-  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
-  ASSERT_TRUE(reach_key_wait_after_division_by_zero(t));
-  t.signal(SIGTSTP);
-  // A working shell meanwhile; continued only once stopped, as a shell's fg does: a SIGCONT that
-  // came before the stop would leave the program stopped.
-  ASSERT_TRUE(
-      t.wait_for_process([&] { return line_modes(t.modes()) && process_state(t.pid()) == 'T'; }));
-  t.signal(SIGCONT);
-  ASSERT_TRUE(
-      t.wait_for_process([&] { return reads_key_by_key(t); }));  // the wait is taken up again
-  t.type("k");
-  EXPECT_TRUE(t.wait_for_row(0, "Jakie dzialanie chcesz wykonac ?"));
-  t.type("8\n");
-  EXPECT_EQ(answer_exit_question_yes(t), 0);
-  EXPECT_TRUE(same_modes(t.modes(), before));
-}
-
-TEST(TerminalScreen, SignalDuringTheOtherWaitsLeavesTheModesAsTheyWere) {
-  struct {
-    const char* wait;
-    const char* keys;   // typed once the main menu shows
-    const char* shown;  // on the screen once the wait has begun
-  } const waits[] = {
-      {"title pause", nullptr, "X    XXX  XXXX"},
-      {"choice entry", "", "8. Wyjscie"},
-      {"number entry", "1\n", "Podaj pierwszy skladnik:"},
-      {"Enter wait", "1\n2\n3\n", "nacisnij ENTER"},
-      {"answer entry", "8\n", "Czy chcesz wylaczyc program? (T/N)"},
-  };
-  for (const auto& w : waits) {
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
-      TerminalSession t;
-      const termios& before = t.shell_modes();
-      if (w.keys != nullptr) {
-        ASSERT_TRUE(t.wait_for("8. Wyjscie"));
-        t.type(w.keys);
-      }
-      ASSERT_TRUE(t.wait_for(w.shown)) << w.wait;
-      t.signal(sig);
-      EXPECT_EQ(t.wait_exit(), 128 + sig) << w.wait << ", signal " << sig;
-      EXPECT_TRUE(same_modes(t.modes(), before)) << w.wait << ", signal " << sig;
-      if (w.keys == nullptr) {
-        EXPECT_EQ(t.screen().find("by Pirmon54"), std::string::npos);  // it came during the title
-      }
-    }
-  }
-}
-
-// Each line gives the shell's modes back at its end, so that what reads the terminal next (the
-// key wait, the next line) keeps the shell's modes, not the program's, for the shell; a shell that
-// does not set its own again after a job (dash) would be left without its echo.
-TEST(TerminalScreen, CtrlCAfterTheKeyWaitLeavesTheShellsModes) {
-  TerminalSession t;
-  const termios& before = t.shell_modes();
-  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
-  ASSERT_TRUE(reach_key_wait_after_division_by_zero(t));
-  t.type("\n");
-  ASSERT_TRUE(t.wait_for_row(0, "Jakie dzialanie chcesz wykonac ?"));
-  ASSERT_TRUE(t.wait_for_process([&] { return reads_key_by_key(t); }));  // the menu's entry
-  t.type("\x03");
-  EXPECT_EQ(t.wait_exit(), 128 + SIGINT);
-  EXPECT_TRUE(line_modes(t.modes())) << "the shell is left without its line or its echo";
-  EXPECT_TRUE(same_modes(t.modes(), before));
 }
 
 // The cursor's colour as the program last left it: the colour it set, or "" for the terminal's
@@ -241,7 +181,7 @@ const std::string blue_cursor = "rgb:00/00/ee";
 TEST(TerminalScreen, AStopGivesTheTerminalItsCursorBackUntilTheRunGoesOn) {
   SKIP_UNDER_A_TRACER();
   TerminalSession t;
-  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+  ASSERT_TRUE(reach_main_menu(t));
   t.type("\x1a");
   ASSERT_TRUE(t.wait_for_process([&] { return process_state(t.pid()) == 'T'; }));
   EXPECT_TRUE(t.wait_for_process([&] { return cursor_colour(t.raw()).empty(); }))
@@ -254,7 +194,7 @@ TEST(TerminalScreen, AStopGivesTheTerminalItsCursorBackUntilTheRunGoesOn) {
 // kitty's own entry lists no way to set the cursor's colour, which kitty takes as xterm does.
 TEST(TerminalScreen, TheCursorsColourComesFromTheFamilyWhereTheEntryLacksIt) {
   TerminalSession t({"TERM=xterm-kitty"});
-  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+  ASSERT_TRUE(reach_main_menu(t));
   EXPECT_EQ(cursor_colour(t.raw()), blue_cursor);
 }
 
@@ -264,7 +204,7 @@ TEST(TerminalScreen, TheCursorIsInTheTextsColourUntilTheRunEnds) {
   {
     SCOPED_TRACE("the end of the run");
     TerminalSession t;
-    ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+    ASSERT_TRUE(reach_main_menu(t));
     EXPECT_EQ(cursor_colour(t.raw()), blue_cursor);
     t.type("8\n");
     EXPECT_EQ(answer_exit_question_yes(t), 0);
@@ -273,53 +213,17 @@ TEST(TerminalScreen, TheCursorIsInTheTextsColourUntilTheRunEnds) {
   {
     SCOPED_TRACE("SIGTERM");
     TerminalSession t;
-    ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+    ASSERT_TRUE(reach_main_menu(t));
     t.signal(SIGTERM);
     EXPECT_EQ(t.wait_exit(), 128 + SIGTERM);
     EXPECT_EQ(cursor_colour(t.raw()), "");
   }
 }
 
-// A terminal that has stopped reading (a stalled link) holds up a long paste's output; a resize
-// meanwhile interrupts the write, which then goes on. The second resize comes once the first has
-// been taken and the program waits in a write again: that write has written nothing yet, so the
-// signal interrupts it before it wrote a byte.
-TEST(TerminalScreen, AWriteInterruptedByASignalGoesOn) {
-  TerminalSession t;
-  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
-  std::string paste;
-  for (int i = 0; i < 1000; ++i) paste += "9\n\n";  // an invalid choice and Enter, again and again
-  t.type(paste + "8\nT\n");
-  for (int resize = 0; resize < 2; ++resize) {
-    ASSERT_TRUE(look_until([&] { return waits_in_write(t.pid()); }, 10))
-        << "the output did not stall";
-    kill(t.pid(), SIGWINCH);
-    ASSERT_TRUE(look_until([&] { return !signal_pending(t.pid(), SIGWINCH); }, 10));
-  }
-  EXPECT_EQ(t.wait_exit(), 0) << "a write interrupted by a resize ended the run\n" << t.screen();
-}
-
-TEST(TerminalScreen, StopAndContinueDuringANumberEntry) {
-  SKIP_UNDER_A_TRACER();
-  TerminalSession t;
-  const termios& before = t.shell_modes();
-  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
-  t.type("1\n");
-  ASSERT_TRUE(t.wait_for("Podaj pierwszy skladnik:"));
-  t.type("\x1a");  // the suspend key
-  ASSERT_TRUE(t.wait_for_process([&] { return process_state(t.pid()) == 'T'; }));
-  EXPECT_TRUE(same_modes(t.modes(), before));  // the shell gets the terminal as it was
-  t.signal(SIGCONT);
-  t.type("2\n3\n");  // the entry reads on where it stopped
-  EXPECT_TRUE(t.wait_for("Suma wynosi 5.000000"));
-}
-
 TEST(TerminalScreen, EndOfInputTypedAtANumberEntry) {
   TerminalSession t;
   const termios& before = t.shell_modes();
-  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
-  t.type("1\n");
-  ASSERT_TRUE(t.wait_for("Podaj pierwszy skladnik:"));
+  ASSERT_TRUE(start_addition(t));
   t.type("\x04");  // the end-of-file key on an empty line
   EXPECT_EQ(t.wait_exit(), 0);
   EXPECT_TRUE(same_modes(t.modes(), before));
@@ -339,7 +243,7 @@ TEST(TerminalScreen, AReadErrorEndsTheInput) {
 
 TEST(TerminalScreen, OnEightColoursTheBrightColoursAreBold) {
   TerminalSession t({"TERM=xterm"});
-  ASSERT_TRUE(t.wait_for("8. Wyjscie"));
+  ASSERT_TRUE(reach_main_menu(t));
   expect_look(t, 0, 8, red, light_grey, false);
   expect_look(t, 6, 32, green, black, true);  // the signature: light green on dark grey
   expect_look(t, 10, 0, blue, light_grey, false);

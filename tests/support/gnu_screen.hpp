@@ -1,12 +1,13 @@
 #pragma once
 
-#include <stdlib.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "own_entries.hpp"
+#include "temporary_directory.hpp"
 
 namespace support {
 
@@ -16,15 +17,10 @@ namespace support {
 // TERM set to `term` in its window, and terminfo entries of the test's own beside the system's.
 class GnuScreen {
  public:
-  explicit GnuScreen(const std::string& term, const std::string& own_entries = {}) {
-    std::string base =
-        (std::filesystem::temp_directory_path() / "liczydlak-screen-XXXXXX").string();
-    if (mkdtemp(base.data()) == nullptr) return;
-    directory_ = base;
+  explicit GnuScreen(const std::string& term, const std::string& own_entries = {})
+      : directory_(new_temporary_directory("screen")), entries_(own_entries) {
+    if (directory_.empty()) return;
     std::ofstream(directory_ + "/screenrc") << "startup_message off\nterm " << term << "\n";
-    if (own_entries.empty()) return;
-    std::ofstream(directory_ + "/entries") << own_entries;
-    std::system(("tic -o '" + directory_ + "/terminfo' '" + directory_ + "/entries'").c_str());
   }
   ~GnuScreen() {
     if (directory_.empty()) return;
@@ -35,14 +31,14 @@ class GnuScreen {
   GnuScreen& operator=(const GnuScreen&) = delete;
 
   std::vector<std::string> environment() const {
-    return {"SCREENDIR=" + directory_, "SYSSCREENRC=/dev/null",
-            "TERMINFO=" + directory_ + "/terminfo"};
+    return {"SCREENDIR=" + directory_, "SYSSCREENRC=/dev/null", entries_.environment()};
   }
   // The calculator, as $0 of the command line.
   std::string command_line() const { return "exec screen -c '" + directory_ + "/screenrc' \"$0\""; }
 
  private:
   std::string directory_;
+  OwnEntries entries_;
 };
 
 }  // namespace support

@@ -14,7 +14,7 @@
 #include <sstream>
 #include <thread>
 
-extern char** environ;
+#include "spawned_process.hpp"
 
 namespace support {
 
@@ -75,25 +75,7 @@ pid_t start_calculator(int in, int out, const std::vector<std::string>& environm
                        const std::vector<std::string>& arguments) {
   std::vector<std::string> words = command();
   words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
-  argv.push_back(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    setsid();
-    signal(SIGPIPE, SIG_DFL);
-    dup2(in, STDIN_FILENO);
-    if (out < 0) {
-      close(STDOUT_FILENO);
-    } else {
-      dup2(out, STDOUT_FILENO);
-    }
-    if (err != STDERR_FILENO) dup2(err, STDERR_FILENO);
-    for (const std::string& entry : environment) putenv(const_cast<char*>(entry.c_str()));
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  return pid;
+  return spawn(words, {in, out, err}, environment, true);
 }
 
 std::string read_to_end(int fd, double seconds) {
@@ -110,6 +92,7 @@ std::string read_to_end(int fd, double seconds) {
 }
 
 Run wait_end(pid_t pid, double seconds) {
+  if (pid <= 0) return {};  // never started: nothing to wait for, and nothing to kill
   const auto deadline = after(seconds);
   const int exited = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
   pollfd exit_event{exited, POLLIN, 0};

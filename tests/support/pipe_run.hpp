@@ -16,6 +16,9 @@ struct Run {
   bool finished = false;  // false when it was killed at the time limit
 };
 
+// Input that runs a whole dialogue, the shortest: the exit chosen at once, and confirmed.
+inline const std::string whole_session = "8\nT\n";
+
 // Runs the calculator with `input` on a pipe as standard input and a pipe as standard output,
 // in a session of its own (so it has no controlling terminal), and waits for it to end, at most
 // `seconds`. Extra environment entries ("NAME=value") may be given.

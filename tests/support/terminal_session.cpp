@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "pipe_run.hpp"
+#include "screen_text.hpp"
 
 namespace support {
 
@@ -298,8 +299,7 @@ std::string TerminalSession::row(int r) const {
     const std::string ch = characters(vcell);
     text += ch.empty() ? " " : ch;
   }
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
+  return without_trailing_blanks(text);
 }
 
 std::string TerminalSession::screen() const {
@@ -330,6 +330,16 @@ std::string TerminalSession::unread_input() const {
     input.append(buffer, static_cast<std::size_t>(n));
   }
   return input;
+}
+
+bool reach_main_menu(TerminalSession& t, double seconds) {
+  return t.wait_for("8. Wyjscie", seconds);
+}
+
+bool start_addition(TerminalSession& t) {
+  if (!reach_main_menu(t)) return false;
+  t.type("1\n");
+  return t.wait_for_row(1, "Podaj pierwszy skladnik:");
 }
 
 int answer_exit_question_yes(TerminalSession& t, std::string_view enter) {

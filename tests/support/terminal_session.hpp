@@ -119,6 +119,12 @@ class TerminalSession {
   std::vector<std::pair<std::size_t, Arrival>> arrivals_;  // where each read ended, and when
 };
 
+// Waits for the main menu, drawn whole after the title, at most `seconds`.
+bool reach_main_menu(TerminalSession& t, double seconds = 10);
+
+// From the start: the main menu, then an addition, and waits for its first prompt.
+bool start_addition(TerminalSession& t);
+
 // Answers the exit question, which the keys typed last have asked, with T and `enter`: the run's
 // exit status, or -1 when the question did not show on its row or the run did not end.
 int answer_exit_question_yes(TerminalSession& t, std::string_view enter = "\n");

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,8 +11,9 @@
 #include <sstream>
 
 #include "pipe_run.hpp"
-
-extern char** environ;
+#include "screen_text.hpp"
+#include "spawned_process.hpp"
+#include "temporary_directory.hpp"
 
 namespace support {
 
@@ -23,28 +23,19 @@ namespace {
 std::string run(const std::vector<std::string>& arguments) {
   int out[2];
   if (pipe2(out, O_CLOEXEC) != 0) return {};  // the server that tmux starts keeps no end open
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  std::vector<char*> argv;
-  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
+  const pid_t pid = spawn(arguments, {.out = out[1]});
   close(out[1]);
-  std::string output = failed == 0 ? read_to_end(out[0], 10) : "";
+  std::string output = pid > 0 ? read_to_end(out[0], 10) : "";
   close(out[0]);
-  if (failed == 0) waitpid(pid, nullptr, 0);
+  if (pid > 0) waitpid(pid, nullptr, 0);
   return output;
 }
 
 }  // namespace
 
 TmuxSession::TmuxSession(int rows, int columns, std::chrono::milliseconds delay) {
-  std::string base = (std::filesystem::temp_directory_path() / "liczydlak-tmux-XXXXXX").string();
-  if (mkdtemp(base.data()) == nullptr) return;
-  directory_ = base;
+  directory_ = new_temporary_directory("tmux");
+  if (directory_.empty()) return;
   const std::string link =
       delay.count() > 0 ? "'" SLOW_LINK "' " + std::to_string(delay.count()) + " " : "";
   const std::string command = "exec " + link + "'" + calculator_path() + "'";
@@ -91,8 +82,7 @@ std::vector<std::string> TmuxSession::lines() const {
   std::vector<std::string> joined;
   std::istringstream text(tmux({"capture-pane", "-p", "-J", "-S", "-"}));
   for (std::string line; std::getline(text, line);) {
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    joined.push_back(line);
+    joined.push_back(without_trailing_blanks(line));
   }
   return joined;
 }

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,8 +13,9 @@
 #include <sstream>
 
 #include "pipe_run.hpp"
-
-extern char** environ;
+#include "screen_text.hpp"
+#include "spawned_process.hpp"
+#include "temporary_directory.hpp"
 
 namespace support {
 
@@ -33,23 +33,17 @@ std::string hex(std::string_view bytes) {
   return text;
 }
 
-std::string trimmed(std::string row) {
-  while (!row.empty() && row.back() == ' ') row.pop_back();
-  return row;
-}
-
 std::string joined(const std::vector<std::string>& rows, std::size_t from, std::size_t to) {
   std::string text;
-  for (std::size_t r = from; r < to; ++r) text += trimmed(rows[r]) + "\n";
+  for (std::size_t r = from; r < to; ++r) text += without_trailing_blanks(rows[r]) + "\n";
   return text;
 }
 
 }  // namespace
 
 XtermSession::XtermSession(int rows, int columns, bool reflow_cursor_line) {
-  std::string base = (std::filesystem::temp_directory_path() / "liczydlak-xterm-XXXXXX").string();
-  if (mkdtemp(base.data()) == nullptr) return;
-  directory_ = base;
+  directory_ = new_temporary_directory("xterm");
+  if (directory_.empty()) return;
   int in[2];
   int out[2];
   if (pipe2(in, O_CLOEXEC) != 0) return;
@@ -58,30 +52,14 @@ XtermSession::XtermSession(int rows, int columns, bool reflow_cursor_line) {
     close(in[1]);
     return;
   }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  std::vector<std::string> arguments = {"node",
-                                        XTERM_HARNESS,
-                                        std::to_string(rows),
-                                        std::to_string(columns),
-                                        reflow_cursor_line ? "1" : "0",
-                                        directory_ + "/raw",
-                                        calculator_path()};
-  std::vector<char*> argv;
-  for (std::string& a : arguments) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  const int failed = posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
+  pid_ = spawn({"node", XTERM_HARNESS, std::to_string(rows), std::to_string(columns),
+                reflow_cursor_line ? "1" : "0", directory_ + "/raw", calculator_path()},
+               {.in = in[0], .out = out[1]});
   close(in[0]);
   close(out[1]);
   to_harness_ = in[1];
   from_harness_ = out[0];
-  if (failed != 0) {
-    pid_ = -1;
-    return;
-  }
+  if (pid_ < 0) return;
   started_ = command_done("delay 0");
 }
 
@@ -165,7 +143,7 @@ std::vector<std::string> XtermSession::lines() const {
       joined.push_back(d.rows[r]);
     }
   }
-  for (std::string& line : joined) line = trimmed(line);
+  for (std::string& line : joined) line = without_trailing_blanks(line);
   return joined;
 }
 

@@ -24,8 +24,8 @@ constexpr double seconds = 30;
 // The console host puts the terminal in raw mode when the program first reads; keys typed
 // before that would pass the terminal's own line editing (Enter arriving as a line feed).
 void start_at_main_menu(TerminalSession& t) {
-  ASSERT_TRUE(t.wait_for("8. Wyjscie", seconds));
-  ASSERT_TRUE(t.wait_for_process([&] { return (t.modes().c_lflag & ICANON) == 0; }, seconds));
+  ASSERT_TRUE(reach_main_menu(t, seconds));
+  ASSERT_TRUE(t.wait_for_process([&] { return reads_key_by_key(t); }, seconds));
 }
 
 // Answers the exit confirmation, which the caller has just asked for or is about to: the run ends
