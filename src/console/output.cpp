@@ -74,10 +74,7 @@ void Output::advance(char c) {
 
 void Output::colour(std::string_view sequence) {
   if (held_feeds_ > 0) release_feeds();
-  if (text_kept_) {
-    attribute_ = sequence;
-    window_text_.colour(sequence);
-  }
+  if (text_kept_) window_text_.colour(sequence);
   append(sequence);
 }
 
@@ -89,7 +86,7 @@ void Output::clear(std::string_view sequence, Window window) {
   cursor_known_ = true;
   cursor_row_ = 0;
   cursor_column_ = 0;
-  if (text_kept_) window_text_.clear(attribute_, window_);
+  if (text_kept_) window_text_.clear(window_text_.colour_now(), window_);
 }
 
 void Output::echo(std::string_view bytes) {

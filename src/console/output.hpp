@@ -69,7 +69,6 @@ class Output {
   bool text_kept_ = false;
   bool at_terminal_ = false;  // text kept or the cursor followed: text takes the longer way
   WindowText window_text_;
-  std::string attribute_;  // the last colour control
   // The window of the last clear, with no rows where it is not known; the cursor's place in it,
   // while only the program has moved it; and the line feeds held back there.
   Window window_;

@@ -131,7 +131,6 @@ void (*handler_of(int sig))(int) {
 OwnModes::OwnModes(int fd) {
   static_assert(std::size(handled) == handled_signals);
   if (tcgetattr(fd, &modes_.shells) != 0) return;  // not a terminal: nothing to hold
-  held_ = true;
   modes_.fd = fd;
   modes_.programs = modes_.shells;
   modes_.programs.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
@@ -152,7 +151,7 @@ OwnModes::OwnModes(int fd) {
 }
 
 OwnModes::~OwnModes() {
-  if (!held_) return;
+  if (modes_.fd < 0) return;
   tcsetattr(modes_.fd, TCSANOW, &modes_.shells);
   for (std::size_t i = 0; i < handled_signals; ++i) sigaction(handled[i], &previous_[i], nullptr);
   holder = outer_;

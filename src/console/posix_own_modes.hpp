@@ -41,8 +41,7 @@ class OwnModes {
  private:
   static constexpr std::size_t handled_signals = 7;
 
-  bool held_ = false;
-  Modes modes_;
+  Modes modes_;                   // no descriptor where there was no terminal to hold
   const Modes* outer_ = nullptr;  // the holder this one took the terminal over from
   std::array<struct sigaction, handled_signals> previous_{};  // the handlers it found
 };

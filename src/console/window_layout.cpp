@@ -11,6 +11,9 @@ namespace console {
 
 namespace {
 
+// What stands for a byte or a character that cannot be shown: U+FFFD.
+const std::string replacement = "\xef\xbf\xbd";
+
 // Writes the text into the rows as a terminal with automatic margins does, the cursor held after
 // the last column until the next character takes it to the next row.
 class Writer {
@@ -91,7 +94,7 @@ class Writer {
     std::mbstate_t state{};
     const std::size_t read = std::mbrtowc(&c, bytes.data(), n, &state);
     if (read == 0 || read > n) {
-      put("\xef\xbf\xbd", 1);
+      put(replacement, 1);
       return 1;
     }
     put_wide(c, std::string(bytes.substr(0, read)));
@@ -113,7 +116,7 @@ class Writer {
       std::mbstate_t state{};
       const std::size_t n = std::wcrtomb(bytes, c, &state);
       if (n == static_cast<std::size_t>(-1)) {
-        put("\xef\xbf\xbd", 1);
+        put(replacement, 1);
       } else {
         put_wide(c, std::string(bytes, n));
       }
@@ -125,7 +128,7 @@ class Writer {
     if (width == 0) {
       combine(glyph);
     } else if (width < 0 || width > columns()) {  // a wide one in a window of one column
-      put("\xef\xbf\xbd", 1);
+      put(replacement, 1);
     } else {
       put(glyph, std::min(width, 2));
     }

@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "console/output.hpp"
 #include "console/window_text.hpp"
 
 namespace console {
