@@ -40,11 +40,16 @@ void make_setting_again() {
   if (const TerminalSetting* setting = in_force.load()) write_out(setting->make);
 }
 
-// No SA_RESTART: the read in hand returns with EINTR and its reader sees what happened.
+// Set while the stop's default is in force, from a stop until the continue takes it back.
+volatile std::sig_atomic_t stopping = 0;
+
+// No SA_RESTART: the read in hand returns with EINTR and its reader sees what happened. A stop
+// waits while the continue's handler runs, so that it finds its own handler again.
 void install(int sig, void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
+  if (sig == SIGCONT) sigaddset(&action.sa_mask, SIGTSTP);
   sigaction(sig, &action, nullptr);
 }
 
@@ -69,18 +74,24 @@ void on_stop_signal(int) {
   const int saved_errno = errno;
   shells_modes();
   give_setting_back();
+  stopping = 1;
   signal(SIGTSTP, SIG_DFL);
   sigset_t stop;
   sigemptyset(&stop);
   sigaddset(&stop, SIGTSTP);
   sigprocmask(SIG_UNBLOCK, &stop, nullptr);
   raise(SIGTSTP);  // stops here; SIGCONT's handler sets the program's modes again
-  install(SIGTSTP, on_stop_signal);
   errno = saved_errno;
 }
 
 void on_continue(int) {
   const int saved_errno = errno;
+  // The handler first: with the default in force, a Ctrl-Z typed as the program goes on would
+  // stop it in its own modes and leave the shell a terminal that neither echoes nor edits.
+  if (stopping != 0) {
+    install(SIGTSTP, on_stop_signal);
+    stopping = 0;
+  }
   programs_modes();
   make_setting_again();
   was_continued = 1;

@@ -24,6 +24,19 @@ bool line_modes(const termios& modes) {
   return (modes.c_lflag & (ICANON | ECHO)) == (ICANON | ECHO);
 }
 
+// What a shell writes while the program is stopped, and then as it is brought back with fg.
+constexpr const char* shells_job_lines = "\r\n[1]+  Stopped    liczydlak\r\n$ fg\r\nliczydlak\r\n";
+
+// Continues the stopped program once the shell has written its lines below the entry on `row`,
+// and waits until the program has drawn its window again: the entry as `shown`, and the shell's
+// lines gone.
+bool continued_and_drawn_again(TerminalSession& t, int row, const std::string& shown) {
+  t.shell_writes(shells_job_lines);
+  t.signal(SIGCONT);
+  return t.wait_until(
+      [&] { return t.row(row) == shown && t.screen().find("Stopped") == std::string::npos; });
+}
+
 TEST(TerminalScreen, SignalDuringTheKeyWaitRestoresTheModes) {
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
     TerminalSession t;
@@ -171,10 +184,8 @@ TEST(LineEditing, CtrlZStopsAndContinuingShowsThePartTypedLine) {
   t.type("\x1a");
   ASSERT_TRUE(t.wait_for_process([&] { return process_state(t.pid()) == 'T'; }));
   EXPECT_TRUE(same_modes(t.modes(), before));
-  t.signal(SIGCONT);
   // Shown again at once, in place and once.
-  ASSERT_TRUE(t.wait_until([&] { return t.row(1) == "Podaj pierwszy skladnik: 12"; }))
-      << t.screen();
+  ASSERT_TRUE(continued_and_drawn_again(t, 1, "Podaj pierwszy skladnik: 12")) << t.screen();
   t.type("3\n0\n");
   ASSERT_TRUE(t.wait_for("Suma wynosi 123.000000"));
   EXPECT_EQ(t.row(1), "Podaj pierwszy skladnik: 123") << t.screen();
@@ -190,11 +201,27 @@ TEST(LineEditing, ASecondCtrlZAtTheSameEntryGivesTheTerminalBackToo) {
     t.type("\x1a");
     ASSERT_TRUE(t.wait_for_process([&] { return process_state(t.pid()) == 'T'; }));
     EXPECT_TRUE(same_modes(t.modes(), before)) << "the shell got the terminal without its modes";
-    t.signal(SIGCONT);
-    ASSERT_TRUE(t.wait_for_row(1, "Podaj pierwszy skladnik:"));  // drawn again
+    ASSERT_TRUE(continued_and_drawn_again(t, 1, "Podaj pierwszy skladnik:")) << t.screen();
   }
   t.type("2\n3\n");
   EXPECT_TRUE(t.wait_for("Suma wynosi 5.000000"));
+}
+
+// A Ctrl-Z typed as the program is continued, again and again: each stop gives the shell its
+// modes, however near the continue it comes.
+TEST(LineEditing, ACtrlZTypedAsTheRunIsContinuedStopsItWithTheShellsModes) {
+  SKIP_UNDER_A_TRACER();
+  TerminalSession t;
+  const termios& before = t.shell_modes();
+  ASSERT_TRUE(start_addition(t));
+  t.type("\x1a");
+  for (int round = 0; round < 300; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(t.wait_for_process([&] { return process_state(t.pid()) == 'T'; }));
+    ASSERT_TRUE(same_modes(t.modes(), before)) << "the shell got the terminal without its modes";
+    t.signal(SIGCONT);
+    t.type("\x1a");
+  }
 }
 
 // Ctrl-Z during the title: the shell has its modes while the program is stopped, and once it is
@@ -207,7 +234,7 @@ TEST(FirstScreen, AStopDuringTheTitleGivesTheShellItsModes) {
   EXPECT_TRUE(t.wait_for_process([&] {
     return process_state(t.pid()) == 'T' && same_modes(t.modes(), t.shell_modes());
   })) << "stopped during the title, the program left the terminal in its own modes";
-  t.shell_writes("\r\n[1]+  Stopped    liczydlak\r\n$ fg\r\nliczydlak\r\n");
+  t.shell_writes(shells_job_lines);
   t.signal(SIGCONT);
   ASSERT_TRUE(reach_main_menu(t)) << t.screen();
   // The window is what it would be with no stop: the shell's lines are gone, the title whole.
