@@ -14,11 +14,13 @@ namespace console {
 namespace {
 
 // The state kept at file level is what the signal handlers reach, and no more: the modes of the
-// holder of the moment, what the signals told, and the setting in force. Each is read and written
-// whole.
+// holder of the moment, what the signals told, whether a stop is under way, and the setting in
+// force. Each is read and written whole.
 std::atomic<const OwnModes::Modes*> holder{nullptr};
 volatile std::sig_atomic_t was_continued = 0;
 volatile std::sig_atomic_t was_resized = 0;
+// Set while the stop's default is in force, from a stop until the continue takes it back.
+volatile std::sig_atomic_t stopping = 0;
 std::atomic<const TerminalSetting*> in_force{nullptr};
 static_assert(std::atomic<const OwnModes::Modes*>::is_always_lock_free);
 static_assert(std::atomic<const TerminalSetting*>::is_always_lock_free);
@@ -39,9 +41,6 @@ void give_setting_back() {
 void make_setting_again() {
   if (const TerminalSetting* setting = in_force.load()) write_out(setting->make);
 }
-
-// Set while the stop's default is in force, from a stop until the continue takes it back.
-volatile std::sig_atomic_t stopping = 0;
 
 // No SA_RESTART: the read in hand returns with EINTR and its reader sees what happened. A stop
 // waits while the continue's handler runs, so that it finds its own handler again.
