@@ -37,14 +37,10 @@ std::string as_sent(std::string_view sequence) {
   return out;
 }
 
-std::string raw(const char* name) {
-  char* value = tigetstr(const_cast<char*>(name));
-  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
-  return value;
-}
-
 std::string string_of(const char* name) {
-  return as_sent(raw(name));
+  const char* value = tigetstr(const_cast<char*>(name));
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
+  return as_sent(value);
 }
 
 bool flag(const char* name) {
@@ -131,6 +127,12 @@ Terminfo read_entry(std::string_view term) {
   return entry;
 }
 
+template <typename... Parameters>
+std::string filled_in(const std::string& capability, Parameters... parameters) {
+  if (capability.empty()) return {};
+  return tiparm(capability.c_str(), parameters...);
+}
+
 Terminfo& entry_set_up() {
   static Terminfo entry;
   return entry;
@@ -179,18 +181,15 @@ bool output_on_terminal() {
 }
 
 std::string with_parameter(const std::string& capability, int n) {
-  if (capability.empty()) return {};
-  return tiparm(capability.c_str(), n);
+  return filled_in(capability, n);
 }
 
 std::string with_parameter(const std::string& capability, const char* text) {
-  if (capability.empty()) return {};
-  return tiparm(capability.c_str(), text);
+  return filled_in(capability, text);
 }
 
 std::string with_parameters(const std::string& capability, int first, int second) {
-  if (capability.empty()) return {};
-  return tiparm(capability.c_str(), first, second);
+  return filled_in(capability, first, second);
 }
 
 }  // namespace console
