@@ -69,6 +69,20 @@ void on_leaving_signal(int sig) {
   raise(sig);  // delivered once the handler returns: the program ends as the signal would
 }
 
+void on_stop_signal(int);
+
+// The program's own again after a stop: the stop's handler first, since with the default in force
+// a Ctrl-Z typed as the program goes on would stop it in its own modes and leave the shell a
+// terminal that neither echoes nor edits; then its modes and its setting.
+void take_the_terminal_again() {
+  if (stopping != 0) {
+    install(SIGTSTP, on_stop_signal);
+    stopping = 0;
+  }
+  programs_modes();
+  make_setting_again();
+}
+
 void on_stop_signal(int) {
   const int saved_errno = errno;
   shells_modes();
@@ -79,20 +93,16 @@ void on_stop_signal(int) {
   sigemptyset(&stop);
   sigaddset(&stop, SIGTSTP);
   sigprocmask(SIG_UNBLOCK, &stop, nullptr);
-  raise(SIGTSTP);  // stops here; SIGCONT's handler sets the program's modes again
+  raise(SIGTSTP);  // stops here; SIGCONT's handler takes the terminal again
+  // Still stopping: the stop was dropped, as it is where no shell could continue the program (a
+  // window that runs it without a job-control shell). It goes on as if no key had been typed.
+  if (stopping != 0) take_the_terminal_again();
   errno = saved_errno;
 }
 
 void on_continue(int) {
   const int saved_errno = errno;
-  // The handler first: with the default in force, a Ctrl-Z typed as the program goes on would
-  // stop it in its own modes and leave the shell a terminal that neither echoes nor edits.
-  if (stopping != 0) {
-    install(SIGTSTP, on_stop_signal);
-    stopping = 0;
-  }
-  programs_modes();
-  make_setting_again();
+  take_the_terminal_again();
   was_continued = 1;
   errno = saved_errno;
 }

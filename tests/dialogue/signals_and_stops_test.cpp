@@ -12,6 +12,7 @@
 #include "process_checks.hpp"
 #include "skips.hpp"
 #include "terminal_session.hpp"
+#include "tmux_session.hpp"
 
 namespace {
 
@@ -222,6 +223,25 @@ TEST(LineEditing, ACtrlZTypedAsTheRunIsContinuedStopsItWithTheShellsModes) {
     t.signal(SIGCONT);
     t.type("\x1a");
   }
+}
+
+// A window that runs the program with no job-control shell (tmux's own command for its pane, ssh
+// with a command) has no one to continue it: the stop is dropped, and the program must go on
+// reading key by key, not in the shell's modes it gave the terminal for the stop.
+TEST(LineEditing, ACtrlZWhereNoShellCouldContinueTheProgramLeavesItReadingKeys) {
+  TmuxSession t(24, 80);
+  ASSERT_TRUE(t.started());
+  ASSERT_TRUE(t.wait_until([&] { return t.screen().find("8. Wyjscie") != std::string::npos; }));
+  t.type("1\r12");
+  ASSERT_TRUE(t.wait_until([&] { return t.screen().find("skladnik: 12") != std::string::npos; }));
+  t.type("\x1a");
+  t.type("3");
+  EXPECT_TRUE(t.wait_until([&] {
+    return t.screen().find("skladnik: 123") != std::string::npos && !line_modes(t.modes());
+  })) << "the terminal left in the shell's modes";
+  t.type("\r0\r");
+  EXPECT_TRUE(
+      t.wait_until([&] { return t.screen().find("Suma wynosi 123.000000") != std::string::npos; }));
 }
 
 // Ctrl-Z during the title: the shell has its modes while the program is stopped, and once it is

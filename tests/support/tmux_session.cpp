@@ -95,4 +95,15 @@ int TmuxSession::cursor_column() const {
   return std::atoi(tmux({"display-message", "-p", "#{cursor_x}"}).c_str());
 }
 
+termios TmuxSession::modes() const {
+  std::string tty = tmux({"display-message", "-p", "#{pane_tty}"});
+  if (tty.ends_with('\n')) tty.pop_back();
+  termios modes{};
+  if (const int fd = open(tty.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC); fd >= 0) {
+    tcgetattr(fd, &modes);
+    close(fd);
+  }
+  return modes;
+}
+
 }  // namespace support

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <termios.h>
+
 #include <chrono>
 #include <functional>
 #include <string>
@@ -35,6 +37,8 @@ class TmuxSession : public WatchedTerminal {
   std::vector<std::string> lines() const;
   int cursor_row() const;
   int cursor_column() const;
+  // The modes of the terminal that the calculator runs on, the pane's.
+  termios modes() const;
 
  private:
   std::string tmux(const std::vector<std::string>& arguments) const;
