@@ -9,16 +9,19 @@
 #include <sys/eventfd.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
 #include "pipe_run.hpp"
+#include "skips.hpp"
 #include "terminal_session.hpp"
 #include "transcripts.hpp"
 
@@ -49,6 +52,13 @@ TEST(ExitStatus, AReaderThatWentAwayEndsTheRunQuietly) {
 // A terminal's hang-up and its signal are POSIX's, and so are the outputs below that fail each in
 // a way of its own.
 #ifndef LICZYDLAK_UNDER_WINE
+// A wait status in words.
+std::string how_it_ended(int status) {
+  if (WIFSIGNALED(status)) return "by signal " + std::to_string(WTERMSIG(status));
+  if (WIFEXITED(status)) return "with exit status " + std::to_string(WEXITSTATUS(status));
+  return "not yet";
+}
+
 // The window closed during an entry, under a shell that keeps the hang-up signal from its jobs:
 // the read ends the input, and the line feed after it cannot be written.
 TEST(ExitStatus, ATerminalThatHungUpEndsTheRunAsTheHangUpSignal) {
@@ -61,6 +71,8 @@ TEST(ExitStatus, ATerminalThatHungUpEndsTheRunAsTheHangUpSignal) {
   ASSERT_TRUE(t.wait_for_row(1, "Podaj pierwszy skladnik: 12"));
   t.hang_up();
   EXPECT_EQ(t.wait_exit(), 128 + SIGHUP);
+  // By the signal itself, not by an exit with the status a shell reports for it.
+  EXPECT_EQ(how_it_ended(t.wait_status()), "by signal " + std::to_string(SIGHUP));
   std::stringstream written;
   written << std::ifstream(errors).rdbuf();
   EXPECT_EQ(written.str(), "") << "told on standard error";
