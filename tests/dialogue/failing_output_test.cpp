@@ -161,6 +161,18 @@ int event_counter() {  // EINVAL: it takes writes of eight bytes alone
   return eventfd(0, EFD_CLOEXEC);
 }
 
+int null_device() {  // for the kernel to refuse every write to it
+  return open("/dev/null", O_WRONLY | O_CLOEXEC);
+}
+
+// EIO, as from a disk's error: the test's own memory, at its last page, which is the kernel's and
+// never a process's. A file, so the failure is no terminal's hang-up.
+int unmapped_memory() {
+  const int fd = open("/proc/self/mem", O_WRONLY | O_CLOEXEC);
+  if (fd < 0 || lseek(fd, -4096, SEEK_SET) == -1) std::abort();
+  return fd;
+}
+
 // The limit on the size of files, for this process and the calculator it starts, for as long as
 // it lives; past it a write fails rather than raising SIGXFSZ.
 class FileSizeLimit {
@@ -184,18 +196,29 @@ class FileSizeLimit {
   sighandler_t previous_signal_ = SIG_DFL;
 };
 
+// A full disk's reason and a closed output's have their tests above. The errors that no file here
+// gives come last, each as the kernel refuses every write with it.
 TEST(FailingOutput, EachReasonIsToldInWords) {
   struct {
     const char* output;
     int (*open)();
     const char* reason;
+    int refused = 0;  // the error with which the kernel refuses every write instead
   } const cases[] = {
       {"a file at the size limit", file_at_the_size_limit, "plik jest za duzy"},
       {"a sealed file", sealed_file, "brak uprawnien"},
+      {"memory where nothing is mapped", unmapped_memory, "blad wejscia-wyjscia"},
       {"an event counter", event_counter, "blad systemu nr 22"},  // any other reason
+      {"a disk over its quota", null_device, "przekroczony przydzial miejsca na dysku", EDQUOT},
+      {"a write that a security module forbids", null_device, "brak uprawnien", EACCES},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.output);
+    std::optional<support::RefusedWrites> refused;
+    if (c.refused != 0) {
+      SKIP_WITHOUT_SYSTEM_CALL_FILTERS();
+      refused.emplace(c.refused);
+    }
     const int out = c.open();
     ASSERT_GE(out, 0);
     const FileSizeLimit limit(size_limit);  // which only the file at the limit reaches
