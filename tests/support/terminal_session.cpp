@@ -120,11 +120,12 @@ TerminalSession::TerminalSession(const std::vector<std::string>& environment, in
     int status = 0;
     while (waitpid(job, &status, 0) < 0 && errno == EINTR) {
     }
+    if (write(job_pipe[1], &status, sizeof status) != sizeof status) _exit(126);
     _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
   }
   close(job_pipe[1]);
-  if (read(job_pipe[0], &pid_, sizeof pid_) != sizeof pid_) pid_ = -1;
-  close(job_pipe[0]);
+  job_pipe_ = job_pipe[0];  // the job's wait status comes after its process id
+  if (read(job_pipe_, &pid_, sizeof pid_) != sizeof pid_) pid_ = -1;
   vt_ = vterm_new(rows, columns);
   vterm_set_utf8(vt_, 1);
   vscreen_ = vterm_obtain_screen(vt_);
@@ -147,6 +148,7 @@ TerminalSession::~TerminalSession() {
   }
   close(master_);
   close(slave_);
+  close(job_pipe_);
   vterm_free(vt_);
 }
 
@@ -200,6 +202,9 @@ int TerminalSession::wait_exit(double seconds) {
         int status = 0;
         if (waitpid(shell_, &status, WNOHANG) != shell_) return false;
         exit_status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        if (read(job_pipe_, &wait_status_, sizeof wait_status_) != sizeof wait_status_) {
+          wait_status_ = -1;
+        }
         return true;
       },
       seconds);

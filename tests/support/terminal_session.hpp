@@ -57,6 +57,9 @@ class TerminalSession {
   bool wait_for_process(const std::function<bool()>& done, double seconds = 10);
   // Reads output until the process has ended; its exit status, or 128 + signal, or -1 on time-out.
   int wait_exit(double seconds = 10);
+  // How the process ended, as the wait status its shell got, once wait_exit has seen the end
+  // (-1 before): WIFSIGNALED tells a signal's end from an exit with 128 + the signal's number.
+  int wait_status() const { return wait_status_; }
 
   void type(std::string_view keys);
   // A key of libvterm's (a VTermKey) as the terminal sends it in the modes it is in now.
@@ -108,6 +111,8 @@ class TerminalSession {
   pid_t shell_ = -1;  // stands in for the user's shell
   pid_t pid_ = -1;    // the calculator
   int exit_status_ = -1;
+  int wait_status_ = -1;
+  int job_pipe_ = -1;  // from the shell: the job's process id, then its wait status
   termios shell_modes_{};
   int rows_;
   int columns_;
