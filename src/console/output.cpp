@@ -158,6 +158,8 @@ void Output::flush() {
     const ssize_t n = ::write(fd_, rest.data(), rest.size());
     if (n > 0) {
       rest.remove_prefix(static_cast<std::size_t>(n));
+    } else if (n == 0) {
+      end_after_failed_write(EIO);  // an output that takes nothing would take nothing for ever
     } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       wait_writable(fd_);  // an output left non-blocking by someone else: drop nothing
     } else if (n < 0 && errno != EINTR) {

@@ -173,6 +173,19 @@ int unmapped_memory() {
   return fd;
 }
 
+// A write that takes nothing and tells no error: the memory of a process that has ended.
+int memory_of_an_ended_process() {
+  const pid_t child = fork();
+  if (child == 0) {
+    pause();
+    _exit(0);
+  }
+  const int fd = open(("/proc/" + std::to_string(child) + "/mem").c_str(), O_WRONLY | O_CLOEXEC);
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  return fd;
+}
+
 // The limit on the size of files, for this process and the calculator it starts, for as long as
 // it lives; past it a write fails rather than raising SIGXFSZ.
 class FileSizeLimit {
@@ -208,6 +221,7 @@ TEST(FailingOutput, EachReasonIsToldInWords) {
       {"a file at the size limit", file_at_the_size_limit, "plik jest za duzy"},
       {"a sealed file", sealed_file, "brak uprawnien"},
       {"memory where nothing is mapped", unmapped_memory, "blad wejscia-wyjscia"},
+      {"an output that takes nothing", memory_of_an_ended_process, "blad wejscia-wyjscia"},
       {"an event counter", event_counter, "blad systemu nr 22"},  // any other reason
       {"a disk over its quota", null_device, "przekroczony przydzial miejsca na dysku", EDQUOT},
       {"a write that a security module forbids", null_device, "brak uprawnien", EACCES},
