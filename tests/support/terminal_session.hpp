@@ -10,19 +10,9 @@
 #include <string_view>
 #include <vector>
 
-struct VTerm;
-struct VTermScreen;
+#include "virtual_screen.hpp"
 
 namespace support {
-
-// A colour as the terminal holds it: an ECMA-48 palette index (0-15), or -1 for the terminal's
-// default colour.
-struct Cell {
-  std::string text;  // the character, or "" for an empty cell
-  int fg = -1;
-  int bg = -1;
-  bool bold = false;
-};
 
 // When a byte of the output was written, as far as the reader can tell: after `not_before`, as
 // the terminal had nothing to read until then, and by `by`, when it had been read.
@@ -78,15 +68,17 @@ class TerminalSession {
   // program's process group with SIGWINCH.
   void resize(int rows, int columns);
 
-  std::string row(int r) const;
-  std::string screen() const;
-  Cell cell(int row, int column) const;
+  // What the terminal shows.
+  const VirtualScreen& seen() const { return seen_; }
+  std::string row(int r) const { return seen_.row(r); }
+  std::string screen() const { return seen_.screen(); }
+  Cell cell(int row, int column) const { return seen_.cell(row, column); }
   // The foreground colour of what is written next, the echo of typed keys included.
-  int pen_fg() const;
-  int cursor_row() const;
-  int cursor_column() const;
-  int rows() const { return rows_; }
-  int columns() const { return columns_; }
+  int pen_fg() const { return seen_.pen_fg(); }
+  int cursor_row() const { return seen_.cursor_row(); }
+  int cursor_column() const { return seen_.cursor_column(); }
+  int rows() const { return seen_.rows(); }
+  int columns() const { return seen_.columns(); }
 
   // The terminal's current modes, as the program left them.
   termios modes() const;
@@ -114,10 +106,7 @@ class TerminalSession {
   int wait_status_ = -1;
   int job_pipe_ = -1;  // from the shell: the job's process id, then its wait status
   termios shell_modes_{};
-  int rows_;
-  int columns_;
-  VTerm* vt_ = nullptr;
-  VTermScreen* vscreen_ = nullptr;
+  VirtualScreen seen_;
   std::string raw_;
   std::size_t answered_from_ = 0;  // the size of raw_ when the last keys went in
   std::chrono::steady_clock::time_point quiet_until_;      // nothing to read before this
