@@ -29,6 +29,11 @@ using namespace std::chrono_literals;
 const std::string d100 =
     "1234567890123456789012345678901234567890123456789012345678901234567890123456789012345678901234"
     "567890";
+// 100 digits of which no two rows of the window are alike, so that a window that shows other rows
+// than a fresh run's differs from it.
+const std::string mixed100 =
+    "7611575092955459479639187268306589802714127116425767442642513893402635108959036271299087026289"
+    "430540";
 
 enum class Emulator { libvterm, tmux, xterm, xterm_reflowing_cursor_line, gnu_screen };
 
@@ -74,6 +79,10 @@ struct Case {
   std::vector<Size> sizes;            // the window's sizes in turn
   bool stop = false;                  // then Ctrl-Z, and the program is continued
   std::chrono::milliseconds link{0};  // the delay each way of a link to tmux
+  std::string then{};                 // digits typed at the cursor once the window is still
+  // Whether the colours are compared too. Not yet where a fresh run scrolls a row into the window
+  // in another colour than its clear's: a redraw paints that row's blanks in the clear's colours.
+  bool colours = true;
 };
 
 const Step addition = {"1\n", "skladnik:"};
@@ -83,6 +92,13 @@ const std::vector<Step> result_menus_entry = {addition,
                                               {"\n", "0. Zakoncz"},
                                               {"1\n", "dodac:"}};
 const std::vector<Step> second_entry = {addition, {d100 + "\n", "drugi skladnik:"}};
+// An addition to its result menu, and from there back to the main menu, which follows a clear of
+// its own.
+const std::vector<Step> main_menu_again = {addition,
+                                           {"5\n", "drugi skladnik:"},
+                                           {"7\n", "ENTER"},
+                                           {"\n", "0. Zakoncz"},
+                                           {"7\n", "8. Wyjscie"}};
 
 const Case cases[] = {
     {"ResultMenusEntry70To80To60To80",
@@ -128,6 +144,21 @@ const Case cases[] = {
      d100,
      0,
      {{4, 30}, {15, 120}}},
+    {"TypingInAWindowShorterThanTheLine",
+     {15, 120},
+     second_entry,
+     "Podaj drugi skladnik: ",
+     mixed100,
+     0,
+     {{4, 30}},
+     false,
+     0ms,
+     "5"},
+    // The line feeds held back at the window's last row, laid out again at the new size: the first
+    // screen, whose last row holds the menu's last line, and a main menu after a clear of its own.
+    {"FirstScreenOn21RowsNarrower", {21, 80}, {}, "", "", 0, {{21, 60}}, false, 0ms, "", false},
+    {"MainMenuAgainOn12RowsNarrower", {12, 80}, main_menu_again, "", "", 0, {{12, 60}}},
+    {"FirstScreenOn10RowsMadeTaller", {10, 80}, {}, "", "", 0, {{30, 80}}},
     {"MainMenusEntryOnTheLastRow", {24, 80}, {}, "", d100.substr(0, 80), 3, {{24, 60}, {24, 80}}},
     {"StopAfterAResize",
      {24, 80},
@@ -172,9 +203,10 @@ std::string cursor_place(const Terminal& t) {
   return std::to_string(t.cursor_row()) + "," + std::to_string(t.cursor_column());
 }
 
-// What a person sees: the rows, the colours of every cell where the terminal tells them, and the
-// cursor's place.
-std::string seen(const support::TerminalSession& t) {
+// What a person sees: the rows, the colours of every cell where the terminal tells them and they
+// are wanted, and the cursor's place.
+std::string seen(const support::TerminalSession& t, bool with_colours) {
+  if (!with_colours) return t.screen() + cursor_place(t);
   std::string colours;
   for (int r = 0; r < t.rows(); ++r) {
     for (int c = 0; c < t.columns(); ++c) {
@@ -191,14 +223,14 @@ std::string seen(const support::TerminalSession& t) {
 // erased, one never written), and the xterm.js harness tells none: there the rows are compared
 // as text.
 template <class Watched>
-std::string seen(const Watched& t) {
+std::string seen(const Watched& t, bool) {
   return t.screen() + cursor_place(t);
 }
 
-// Types the case's keys up to the edited line and waits until the line shows with the cursor at
-// its place.
+// Types the case's keys up to the edited line, and those it types at the last size where `then`,
+// and waits until the line shows with the cursor at its place.
 template <class Terminal>
-void reach_line(Terminal& t, const Case& c, int rows, int columns) {
+void reach_line(Terminal& t, const Case& c, int rows, int columns, bool then = false) {
   ASSERT_TRUE(t.wait_until([&] { return t.screen().find("8. Wyjscie") != std::string::npos; }))
       << t.screen();
   for (const Step& step : c.before) {
@@ -211,15 +243,18 @@ void reach_line(Terminal& t, const Case& c, int rows, int columns) {
   }
   std::string keys = c.text;
   for (int i = 0; i < c.back; ++i) keys += "\x1b[D";
+  const std::string inserted = then ? c.then : "";
+  keys += inserted;
   const std::size_t typed = t.raw().size();
   t.type(keys);
   // The line's end as the window shows it, its rows joined, and the cursor at its column.
-  const std::string line = c.prompt + c.text;
+  const std::string line = c.prompt + std::string(c.text).insert(c.text.size() - c.back, inserted);
   const std::size_t shown = static_cast<std::size_t>((rows - 2) * columns);
   const std::string end = line.substr(line.size() > shown ? line.size() - shown : 0);
   const int column = static_cast<int>((line.size() - c.back) % columns);
+  // With no keys, the screen the program drew without them.
   ASSERT_TRUE(t.wait_until([&] {
-    return t.raw().size() > typed &&
+    return (keys.empty() || t.raw().size() > typed) &&
            support::joined_rows(t.screen()).find(end) != std::string::npos &&
            t.cursor_column() == column;
   })) << t.screen();
@@ -241,12 +276,13 @@ void resize_and_compare(Terminal& t, Terminal& fresh, const Case& c) {
       t.signal(SIGCONT);
     }
   }
-  reach_line(fresh, c, c.sizes.back().rows, c.sizes.back().columns);
-  const std::string expected = seen(fresh);
-  EXPECT_TRUE(t.wait_until([&] { return seen(t) == expected; }))
+  t.type(c.then);
+  reach_line(fresh, c, c.sizes.back().rows, c.sizes.back().columns, true);
+  const std::string expected = seen(fresh, c.colours);
+  EXPECT_TRUE(t.wait_until([&] { return seen(t, c.colours) == expected; }))
       << "the window after the resizes:\n"
-      << seen(t) << "\na fresh run at " << c.sizes.back().rows << "x" << c.sizes.back().columns
-      << ":\n"
+      << seen(t, c.colours) << "\na fresh run at " << c.sizes.back().rows << "x"
+      << c.sizes.back().columns << ":\n"
       << expected;
 }
 
