@@ -87,6 +87,12 @@ TEST_F(WindowLayoutTest, HowCharactersTakeTheirCells) {
        {"ab", "\xe7\x95\x8c"},
        {1, 2}},
       {"a combining mark joins its letter", "", L"e\u0301x", 20, {"e\xcc\x81x"}, {0, 2}},
+      {"a combining mark joins the wide character before it",
+       "",
+       L"\u754c\u0301x",
+       20,
+       {"\xe7\x95\x8c\xcc\x81x"},
+       {0, 3}},
       {"a line that fills its row leaves the cursor after it", "", L"12345", 5, {"12345"}, {0, 5}},
       {"a line ended with Enter where it filled its row", "", L"", 5, {"12345", "", "z"}, {2, 1}},
   };

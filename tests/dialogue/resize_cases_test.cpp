@@ -3,12 +3,15 @@
 // the cursor's line) and in one that erases in its own colours (GNU screen). Once the window is
 // still, it shows what a fresh run started at the final size shows after the same keys: every
 // row's text and colours, and the cursor's place. Last, what the table cannot tell: keys typed
-// between the resizes, and that no resize asks the terminal anything.
+// between the resizes, that no resize asks the terminal anything, a wide character's cells at each
+// drawing, a resize during the title, and a wrapped line as tmux keeps it.
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -381,6 +384,130 @@ TEST(Resize, AResizeDrawsTheWindowAgainWithTheLine) {
   EXPECT_TRUE(t.wait_for("Suma wynosi 12345.000000"));
   EXPECT_EQ(t.raw().find("\x1b[6n"), std::string::npos)
       << "the terminal was asked where its cursor is";
+}
+
+// A wide character takes two cells and goes to the next row whole where one cell is left; a mark
+// typed after it stays over it. So the window shows them after the typing, an edit in the middle,
+// a resize and Ctrl-L.
+TEST(Resize, AWideCharacterAndAMarkOverItKeepTheirCellsAtEveryDrawing) {
+  const std::string wide = "\xe7\x95\x8c";       // U+754C, two cells
+  const std::string marked = wide + "\xcc\x81";  // with U+0301 over it
+  struct {
+    const char* what;
+    std::string keys;
+    int columns;         // the window resized to, where no keys
+    std::string window;  // its rows, each ended by a line feed
+    int row;
+    int column;
+  } const steps[] = {
+      {"typed, and a digit put in before the last two", "12" + wide + "34\x1b[D\x1b[D5", 0,
+       "\nPodaj pierwszy skladnik: 12" + wide + "5\n34\n\n", 2, 0},
+      {"narrower by two", "", 28, "\nPodaj pierwszy skladnik: 12\n" + wide + "534\n\n", 2, 3},
+      {"a mark typed after it", "\x1b[D\xcc\x81", 0,
+       "\nPodaj pierwszy skladnik: 12\n" + marked + "534\n\n", 2, 2},
+      {"a digit put in at the start", "\x1b[H9", 0,
+       "\nPodaj pierwszy skladnik: 912\n" + marked + "534\n\n", 1, 26},
+      {"Ctrl-L", "\x0c", 0, "\nPodaj pierwszy skladnik: 912\n" + marked + "534\n\n", 1, 26},
+      {"wider by two", "", 30, "\nPodaj pierwszy skladnik: 912" + marked + "\n534\n\n", 1, 26},
+  };
+  support::TerminalSession t({}, 4, 30);
+  ASSERT_TRUE(start_addition(t));
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    support::resize_or_type(t, step.columns, step.keys);
+    ASSERT_TRUE(t.wait_until([&] {
+      return t.screen() == step.window && t.cursor_row() == step.row &&
+             t.cursor_column() == step.column;
+    })) << t.screen()
+        << t.cursor_row() << "," << t.cursor_column();
+  }
+}
+
+// A resize during the title: the rest of the title and the main menu follow at the new size, and
+// at the first entry the line is edited there as in a fresh run, the cursor on its character.
+TEST(Resize, AResizeDuringTheTitleLeavesTheFirstEntryToTheNewSize) {
+  std::string digits;  // each row's one further on than the row above's
+  for (int i = 0; i < 50; ++i) digits += static_cast<char>('0' + (i + i / 40) % 10);
+  support::TerminalSession t({}, 30, 80);
+  support::TerminalSession fresh({}, 24, 40);
+  ASSERT_TRUE(t.wait_for_row(0, "        X    XXX"));
+  ASSERT_EQ(t.screen().find("by Pirmon54"), std::string::npos) << "the title was over";
+  t.resize(24, 40);
+  for (support::TerminalSession* run : {&t, &fresh}) {
+    ASSERT_TRUE(support::reach_main_menu(*run)) << run->screen();
+  }
+  struct {
+    const char* what;
+    std::string keys;
+    std::string line;   // as it stands then
+    std::string under;  // the cursor's character
+  } const steps[] = {
+      {"typed", digits, digits, ""},
+      {"Left", "\x1b[D", digits, digits.substr(49)},
+      {"Home", "\x1b[H", digits, digits.substr(0, 1)},
+      {"a digit put in", "7", "7" + digits, digits.substr(0, 1)},
+  };
+  auto under_cursor = [](const support::TerminalSession& run) {
+    return run.cell(run.cursor_row(), run.cursor_column()).text;
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    fresh.type(step.keys);
+    ASSERT_TRUE(fresh.wait_until([&] {
+      return support::joined_rows(fresh.screen()).find(step.line) != std::string::npos &&
+             under_cursor(fresh) == step.under;
+    })) << fresh.screen();
+    t.type(step.keys);
+    EXPECT_TRUE(t.wait_until([&] {
+      return t.screen() == fresh.screen() && t.cursor_row() == fresh.cursor_row() &&
+             t.cursor_column() == fresh.cursor_column();
+    })) << "the window resized during the title:\n"
+        << t.screen() << t.cursor_row() << "," << t.cursor_column() << "\na fresh run at 24x40:\n"
+        << fresh.screen() << fresh.cursor_row() << "," << fresh.cursor_column();
+  }
+}
+
+// tmux keeps a line that wraps as one line, so that a number copied from its window carries no
+// line break: the rows a line wraps onto are written on from the row above, as typed and as drawn
+// again, at any width.
+TEST(Resize, AWrappedLineIsOneLineToATerminalThatKeepsLinesWhole) {
+  support::TmuxSession t(24, 80);
+  ASSERT_TRUE(t.started());
+  auto one_line = [&](const std::string& line) {
+    const std::vector<std::string> lines = t.lines();
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  };
+  auto lines = [&] {
+    std::string all;
+    for (const std::string& line : t.lines()) all += line + "\n";
+    return all;
+  };
+  ASSERT_TRUE(t.wait_until([&] { return t.screen().find("8. Wyjscie") != std::string::npos; }));
+  t.type("1\r");
+  ASSERT_TRUE(t.wait_until([&] { return t.screen().find("skladnik:") != std::string::npos; }));
+  const std::string first = "Podaj pierwszy skladnik: " + d100;
+  t.type(d100);
+  EXPECT_TRUE(t.wait_until([&] { return one_line(first); })) << "typed at 80 columns\n" << lines();
+  // Each redraw ends with the cursor's move to the line's end.
+  auto drawn_again = [&](const char* what, const std::function<void()>& redraw,
+                         const std::string& cursor) {
+    const std::size_t drawn = t.raw().size();
+    redraw();
+    EXPECT_TRUE(t.wait_until([&] {
+      const std::string raw = t.raw();
+      return raw.size() > drawn && raw.ends_with(cursor) && one_line(first);
+    })) << what
+        << "\n"
+        << lines();
+  };
+  drawn_again(
+      "Ctrl-L at 80 columns", [&] { t.type("\x0c"); }, "\x1b[3;46H");
+  drawn_again(
+      "resized to 30 columns", [&] { t.resize(24, 30); }, "\x1b[6;6H");
+  t.type("\r" + d100);
+  EXPECT_TRUE(t.wait_until([&] { return one_line("Podaj drugi skladnik: " + d100); }))
+      << "typed at 30 columns\n"
+      << lines();
 }
 
 }  // namespace
