@@ -15,8 +15,8 @@ void keep_running_when_the_reader_goes() {
 
 Console Console::standard() {
   keep_running_when_the_reader_goes();
-  return Console(Input::from_fd(STDIN_FILENO), Output::to_fd(STDOUT_FILENO), platform_terminal(),
-                 Lines::edited);
+  return Console(Input::from_fd(STDIN_FILENO), Output::to_fd(STDOUT_FILENO, platform_cell_width),
+                 platform_terminal(), Lines::edited);
 }
 
 Console Console::in_memory(std::string input) {

@@ -6,9 +6,10 @@
 namespace console {
 
 Io::Io(Input& in, Output& out, Terminal& terminal) : in_(in), out_(out), terminal_(terminal) {
+  // What the user types then is the terminal's own echo, where the cursor stands.
   in_.before_waiting([this] {
     out_.flush();
-    out_.user_types();
+    if (ShownWindow* shown = out_.window()) shown->lose_cursor();
   });
 }
 

@@ -12,6 +12,7 @@
 
 #include "console/posix_own_modes.hpp"
 #include "console/posix_terminfo.hpp"
+#include "console/utf8.hpp"
 
 namespace console {
 
@@ -115,12 +116,12 @@ const KeyMap& key_map() {
 }
 
 // Bytes read after a key that turned out not to belong to it: the start of the next key.
-std::string next_keys;
+std::string bytes_ahead;
 
 bool left_over_byte(std::string& key) {
-  if (next_keys.empty()) return false;
-  key += next_keys.front();
-  next_keys.erase(0, 1);
+  if (bytes_ahead.empty()) return false;
+  key += bytes_ahead.front();
+  bytes_ahead.erase(0, 1);
   return true;
 }
 
@@ -154,12 +155,13 @@ std::size_t early_end(std::string_view key) {
   return std::string_view::npos;
 }
 
-void rest_of_sequence(int fd, std::string& key) {
+// Reads the rest of a sequence and gives the key it is.
+Key rest_of_sequence(int fd, std::string& key) {
   const KeyMap& map = key_map();
   bool more = true;
   while (map.begins_one(key) && (more = next_byte(fd, key))) {
   }
-  if (map.find(key) != nullptr) return;
+  if (const Key* found = map.find(key)) return *found;
   // What follows a known sequence is left for the next key.
   std::size_t end = map.known_start(key);
   if (end == 0) end = early_end(key);
@@ -167,9 +169,11 @@ void rest_of_sequence(int fd, std::string& key) {
     end = early_end(key);
   }
   if (end != std::string::npos) {
-    next_keys.insert(0, key, end);
+    bytes_ahead.insert(0, key, end);
     key.resize(end);
   }
+  const Key* found = map.find(key);
+  return found != nullptr ? *found : Key::other;
 }
 
 // A byte that does not continue the character begins the next key: the ESC of a key typed after
@@ -178,7 +182,7 @@ void rest_of_character(int fd, std::string& key) {
   const std::size_t length = utf8_length(static_cast<unsigned char>(key[0]));
   while (key.size() < length && next_byte(fd, key)) {
     if ((static_cast<unsigned char>(key.back()) & 0xc0) != 0x80) {
-      next_keys.insert(0, 1, key.back());
+      bytes_ahead.insert(0, 1, key.back());
       key.pop_back();
       return;
     }
@@ -187,24 +191,19 @@ void rest_of_character(int fd, std::string& key) {
 
 }  // namespace
 
-Key key_of(std::string_view key) {
-  if (key.empty() || key[0] != '\x1b') return Key::text;
-  const Key* found = key_map().find(key);
-  return found != nullptr ? *found : Key::other;
-}
-
-bool read_key(int fd, std::string& key, const std::function<bool()>& interrupted) {
+bool read_key(int fd, PressedKey& pressed, const std::function<void()>& interrupted) {
+  std::string& key = pressed.bytes;
   key.clear();
   if (!left_over_byte(key)) {
     const int c = read_byte(fd, interrupted);
     if (c == input_ended) return false;
-    if (c == no_byte) return true;
     key.push_back(static_cast<char>(c));
   }
   if (key[0] == '\x1b') {
-    rest_of_sequence(fd, key);
+    pressed.key = rest_of_sequence(fd, key);
   } else {
     rest_of_character(fd, key);
+    pressed.key = Key::text;
   }
   return true;
 }

@@ -25,22 +25,20 @@ enum class Key {
   enter,
 };
 
-// The keys come from the terminal's terminfo entry, set up before the first key is read, and
-// from a fixed list of what terminals commonly send, for entries that lack a key.
-Key key_of(std::string_view key);
+// A key read from the terminal: its bytes, and what they are.
+struct PressedKey {
+  std::string bytes;
+  Key key = Key::text;
+};
 
 // Reads one key press from `fd` into `key`: its first byte, and the rest of a key that sends
 // several as far as it follows within a moment. A sequence is read on while it is the start of
 // a known one, the longest known one wins, and one that is not known ends as ECMA-48 shapes it
-// (ESC [ parameters and a final byte, ESC O x, ESC x); a UTF-8 character is read whole.
-// `interrupted` is called before the wait and after every signal that ends it; then the wait goes
-// on, unless it returns true: then the read ends at once with no key. False at the end of the
-// input or on an error.
-bool read_key(int fd, std::string& key, const std::function<bool()>& interrupted = {});
-
-// The length of a UTF-8 character, by its first byte.
-inline std::size_t utf8_length(unsigned char first) {
-  return first >= 0xf0 ? 4 : first >= 0xe0 ? 3 : first >= 0xc0 ? 2 : 1;
-}
+// (ESC [ parameters and a final byte, ESC O x, ESC x); a UTF-8 character is read whole. The
+// known keys come from the terminal's terminfo entry, set up before the first key is read, and
+// from a fixed list of what terminals commonly send, for entries that lack a key. `interrupted`
+// is called before the wait and after every signal that ends it, and the wait goes on. False at
+// the end of the input or on an error.
+bool read_key(int fd, PressedKey& key, const std::function<void()>& interrupted = {});
 
 }  // namespace console

@@ -4,43 +4,49 @@
 #include <string>
 
 #include "console/output.hpp"
+#include "console/posix_painter.hpp"
 #include "console/window_layout.hpp"
 
 namespace console {
 
-// The line being edited, drawn by the program itself rather than by the line editor, from what the
-// window has shown since its last clear: after a key only the rows of the line that changed, after
-// a stop, a resize or Ctrl-L the whole window. So the cursor stands where the text puts it however
-// tall the line, every erase is in the colours of the clear, and after a resize the window is what
-// a fresh run at that size shows, whatever the terminal did with its rows.
+// Gives the size to draw the window at, as the terminal tells it now.
+using WindowSizeNow = Window (*)();
+
+// Draws the whole window again from what it shows (`out`'s ShownWindow), at `size`, with the line
+// being edited, if any; the window shows that from then on. After a stop, a resize or Ctrl-L the
+// window is so what a fresh run at that size shows, whatever the terminal did with its rows.
+void draw_window_again(Output& out, const Painter& painter, Window size,
+                       const EditedLine* line = nullptr);
+
+// Draws the line being edited itself, rather than the line editor, from what the window shows:
+// after a key only the rows of the line that changed, after a stop, a resize or Ctrl-L the whole
+// window. So the cursor stands where the text puts it however tall the line, and every erase is
+// in the colours its row's blanks were made in.
 class LineDrawing {
  public:
-  explicit LineDrawing(Output& out) : out_(out) {}
+  LineDrawing(Output& out, const Painter& painter, WindowSizeNow size)
+      : out_(out), painter_(painter), size_(size) {}
 
-  // A new line: its prompt is on the screen as the program wrote it, the cursor after it.
+  // Begins a line: its prompt is on the screen as the program wrote it, the cursor after it. A
+  // window whose size changed since it was last drawn (between two lines, say) is drawn whole.
   void start();
-  // The line as it stands after a key.
+  // Draws the line as it stands after a key.
   void draw(const EditedLine& line);
-  // The whole window again, at the size it has now.
+  // Draws the whole window again, at the size it has now.
   void whole(const EditedLine& line);
-  // The line ended with Enter: the cursor goes to its end and on to the next row, and the line
+  // Ends the line with Enter: the cursor goes to its end and on to the next row, and the line
   // (`typed`, as the editor hands it over) becomes part of the window's text.
   void finish(const EditedLine& line, const std::string& typed);
 
  private:
-  WindowLayout layout(const EditedLine& line, int top) const;
-  bool appended(const EditedLine& line, const WindowLayout& now) const;
-  void took(const EditedLine& line, WindowLayout now);
+  ShownWindow& shown() { return *out_.window(); }
+  void remember(const EditedLine& line);
 
   Output& out_;
-  std::size_t clears_ = static_cast<std::size_t>(-1);  // of the screen last drawn on
-  Window window_;
-  int top_ = 0;
-  int lowest_ = 0;
-  Place cursor_;
-  std::wstring text_;
+  const Painter& painter_;
+  WindowSizeNow size_;
+  std::wstring text_;  // the line as drawn last
   std::size_t cursor_in_text_ = 0;
-  WindowLayout last_;  // the layout drawn last, which typing at the end goes on from
 };
 
 }  // namespace console

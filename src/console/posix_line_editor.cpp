@@ -16,13 +16,13 @@
 #include <string_view>
 #include <utility>
 
-#include "console/decoded_text.hpp"
 #include "console/line_source.hpp"
 #include "console/posix_keys.hpp"
 #include "console/posix_line_drawing.hpp"
 #include "console/posix_own_modes.hpp"
 #include "console/posix_terminfo.hpp"
-#include "console/posix_window_painter.hpp"
+#include "console/posix_window_size.hpp"
+#include "console/utf8.hpp"
 
 namespace console {
 
@@ -110,8 +110,8 @@ class LineEditor final : public LineSource {
   EditedLine edited() const;
   int next_character(wchar_t& character);
   bool next_key();
-  bool take_key(const std::string& key);
-  bool after_signal();
+  bool take_key(const PressedKey& key);
+  void after_signal();
   unsigned char recall_by_prefix();
   void replace_line_keeping_cursor(const char* text);
 
@@ -121,7 +121,7 @@ class LineEditor final : public LineSource {
   FILE* screen_ = nullptr;  // what the editor would draw
   LineDrawing drawing_;
   bool whole_window_ = false;  // Ctrl-L: the window is drawn whole before the next key
-  std::wstring keys_;          // the characters of the key in hand, handed to the editor one by one
+  std::wstring characters_;    // those of the key in hand, handed to the editor one by one
   int recalled_ = -1;          // how far back the last of a run of F8 presses found its line
   std::optional<OwnModes> modes_;  // while a line is edited, and from the start to the first line
 };
@@ -182,8 +182,8 @@ bool LineEditor::set_up() {
 // Set up in the shell's modes, which the editor learns its characters from. The terminal is the
 // program's from here on, so that keys typed during the title wait unseen for the first entry,
 // which shows them, instead of being echoed into the banner.
-LineEditor::LineEditor(Output& out) : out_(out), drawing_(out) {
-  out_.keep_window_text();
+LineEditor::LineEditor(Output& out) : out_(out), drawing_(out, painter(), window_to_draw) {
+  out_.follow_window();
   if (set_up()) modes_.emplace(STDIN_FILENO);
 }
 
@@ -208,8 +208,8 @@ LineSource::Line LineEditor::read_line(std::string& line) {
   const char* text = el_gets(el_, &count);
   const bool ended = text == nullptr || count <= 0;
   if (ended) {
-    out_.echo("\n");  // the shell's prompt comes on a row of its own
-    out_.user_types();
+    out_.draw("\n");  // the shell's prompt comes on a row of its own
+    out_.window()->lose_cursor();
   } else {
     line.assign(text, static_cast<std::size_t>(count));
     if (line.back() != '\n') line.push_back('\n');
@@ -226,7 +226,7 @@ LineSource::Line LineEditor::read_line(std::string& line) {
 
 // The editor's bell, where a key can do nothing, still rings.
 void LineEditor::drawn(std::string_view bytes) {
-  if (bytes.find('\a') != std::string_view::npos) out_.echo("\a");
+  if (bytes.find('\a') != std::string_view::npos) out_.draw("\a");
 }
 
 // The line as the editor holds it; the line feed that Enter adds is not part of it.
@@ -239,11 +239,11 @@ EditedLine LineEditor::edited() const {
 }
 
 int LineEditor::next_character(wchar_t& character) {
-  while (keys_.empty()) {
+  while (characters_.empty()) {
     if (!next_key()) return 0;
   }
-  character = keys_.front();
-  keys_.erase(0, 1);
+  character = characters_.front();
+  characters_.erase(0, 1);
   return 1;
 }
 
@@ -255,26 +255,25 @@ bool LineEditor::next_key() {
   } else {
     drawing_.draw(edited());
   }
-  std::string key;
+  PressedKey key;
   do {
     out_.flush();
-    if (!read_key(STDIN_FILENO, key, [this] { return after_signal(); })) return false;
-  } while (key.empty() || !take_key(key));
+    if (!read_key(STDIN_FILENO, key, [this] { after_signal(); })) return false;
+  } while (!take_key(key));
   return true;
 }
 
 // Hands the characters of `key` to the editor; false when it takes none.
-bool LineEditor::take_key(const std::string& key) {
-  const Key what = key_of(key);
-  if (what == Key::other) return false;
-  if (what != Key::f8) recalled_ = -1;
-  if (what != Key::text) {
-    keys_.push_back(code_of(what));
+bool LineEditor::take_key(const PressedKey& key) {
+  if (key.key == Key::other) return false;
+  if (key.key != Key::f8) recalled_ = -1;
+  if (key.key != Key::text) {
+    characters_.push_back(code_of(key.key));
     return true;
   }
-  for (const wchar_t c : decoded(key)) {
+  for (const wchar_t c : decoded(key.bytes)) {
     // Typed as text, a character that stands for a key must not act as that key.
-    keys_.push_back(c >= first_code && c <= last_code ? L'\uFFFD' : c);
+    characters_.push_back(c >= first_code && c <= last_code ? L'\uFFFD' : c);
   }
   return true;
 }
@@ -310,22 +309,17 @@ void LineEditor::replace_line_keeping_cursor(const char* text) {
   el_cursor(el_, before - static_cast<int>(line->cursor - line->buffer));
 }
 
-// After a stop the shell has had the terminal, and after a resize its rows are the terminal's
-// idea: the window is drawn again whole, during a drag only once the last size has come. The read
-// goes on.
-bool LineEditor::after_signal() {
-  const bool continued = OwnModes::continued();
-  const bool resized = OwnModes::resized();
-  if ((!continued && !resized) || OwnModes::resize_pending()) return false;
+// Draws the window again whole where a signal asks for it; the read goes on.
+void LineEditor::after_signal() {
+  if (!OwnModes::window_to_draw_again()) return;
   drawing_.whole(edited());
   out_.flush();
-  return false;
 }
 
 }  // namespace
 
 std::unique_ptr<LineSource> platform_line_source(Output& out) {
-  if (!isatty(STDIN_FILENO) || !output_on_terminal() || !window_painter().draws()) return nullptr;
+  if (!isatty(STDIN_FILENO) || !output_on_terminal() || !painter().draws()) return nullptr;
   return std::make_unique<LineEditor>(out);
 }
 

@@ -157,7 +157,8 @@ OwnModes::OwnModes(int fd) {
   // A read returns at once, with nothing where the terminal has flushed what a wait saw come.
   modes_.programs.c_cc[VMIN] = 0;
   modes_.programs.c_cc[VTIME] = 0;
-  forget_signals();
+  // What signals told before is no news for a terminal taken on as it is.
+  was_continued = was_resized = 0;
   outer_ = holder.exchange(&modes_);  // before the handlers, which reach it
   for (std::size_t i = 0; i < handled_signals; ++i) {
     const int sig = handled[i];
@@ -177,22 +178,12 @@ OwnModes::~OwnModes() {
   holder = outer_;
 }
 
-bool OwnModes::continued() {
-  return take(was_continued);
-}
-
-bool OwnModes::resized() {
-  return take(was_resized);
-}
-
-bool OwnModes::resize_pending() {
+bool OwnModes::window_to_draw_again() {
+  const bool continued = take(was_continued);
+  const bool resized = take(was_resized);
   sigset_t pending;
-  return sigpending(&pending) == 0 && sigismember(&pending, SIGWINCH) == 1;
-}
-
-void OwnModes::forget_signals() {
-  was_continued = 0;
-  was_resized = 0;
+  const bool resize_pending = sigpending(&pending) == 0 && sigismember(&pending, SIGWINCH) == 1;
+  return (continued || resized) && !resize_pending;
 }
 
 void setting_in_force(const TerminalSetting* setting) {
@@ -208,7 +199,7 @@ void end_as_hang_up() {
   _exit(128 + SIGHUP);  // as the shell would report it, should the signal be held off
 }
 
-int read_byte(int fd, const std::function<bool()>& interrupted) {
+int read_byte(int fd, const std::function<void()>& interrupted) {
   // The signals the reader wants to hear of are let in only while it waits, so that one that
   // comes just before the wait still ends it.
   sigset_t told;
@@ -217,10 +208,7 @@ int read_byte(int fd, const std::function<bool()>& interrupted) {
   sigset_t waiting;
   for (;;) {
     sigprocmask(SIG_BLOCK, &told, &waiting);
-    if (interrupted && interrupted()) {
-      sigprocmask(SIG_SETMASK, &waiting, nullptr);
-      return no_byte;
-    }
+    if (interrupted) interrupted();
     if (reads_refused(fd, waiting)) {
       sigprocmask(SIG_SETMASK, &waiting, nullptr);
       return input_ended;

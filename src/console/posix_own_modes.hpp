@@ -21,15 +21,11 @@ class OwnModes {
   OwnModes(const OwnModes&) = delete;
   OwnModes& operator=(const OwnModes&) = delete;
 
-  // Whether the program was continued after a stop, or the window changed its size, since the
-  // last asking.
-  static bool continued();
-  static bool resized();
-  // Whether a further resize is signalled already, while signals wait: a drag goes on, and the
-  // window is drawn once it has ended.
-  static bool resize_pending();
-  // Forgets both, for a terminal taken on as it is.
-  static void forget_signals();
+  // Tells whether the window is to be drawn again whole, and forgets what the signals told: after
+  // a stop the shell has had the terminal, and after a resize its rows are the terminal's idea.
+  // During a drag only once the last size has come, which no further resize signalled already
+  // follows.
+  static bool window_to_draw_again();
 
   // What the signal handlers reach of the holder of the moment.
   struct Modes {
@@ -61,13 +57,12 @@ void setting_in_force(const TerminalSetting* setting);
 // own settings given back as far as a terminal that is gone takes them.
 [[noreturn]] void end_as_hang_up();
 
-// Reads one byte from `fd`, waiting as long as it takes, and returns it (0-255). `interrupted`
-// is called before the wait and after every signal that ends it; then the wait goes on, unless it
-// returns true: then the read returns no_byte at once. input_ended at the end of the input or on
-// an error.
+// Reads one byte from `fd`, waiting as long as it takes, and returns it (0-255), or input_ended at
+// the end of the input or on an error. `interrupted` is called before the wait and after every
+// signal that ends it, and the wait goes on.
 constexpr int input_ended = -1;
 constexpr int no_byte = -2;
-int read_byte(int fd, const std::function<bool()>& interrupted);
+int read_byte(int fd, const std::function<void()>& interrupted);
 // The byte that `fd` holds now, or no_byte where it holds none; input_ended as above. A stop typed
 // just after a byte came flushes the terminal's input: in the program's modes the read then
 // returns with nothing instead of waiting for the next key.

@@ -9,15 +9,17 @@
 #include <array>
 #include <cerrno>
 #include <ctime>
+#include <cwchar>
 #include <string>
 #include <utility>
 
 #include "console/descriptors.hpp"
 #include "console/posix_keys.hpp"
+#include "console/posix_line_drawing.hpp"
 #include "console/posix_own_modes.hpp"
-#include "console/posix_painted_clear.hpp"
-#include "console/posix_terminfo.hpp"
-#include "console/posix_window_painter.hpp"
+#include "console/posix_painter.hpp"
+#include "console/posix_terminal_record.hpp"
+#include "console/posix_window_size.hpp"
 #include "console/terminal.hpp"
 
 namespace console {
@@ -43,7 +45,7 @@ constexpr const char* colour_names[] = {
 const std::array<TerminalSetting, 16>& cursor_colours() {
   static const std::array<TerminalSetting, 16> colours = [] {
     std::array<TerminalSetting, 16> settings;
-    const Terminfo& entry = terminfo();
+    const Terminfo& entry = terminal_record().entry;
     if (entry.set_cursor.empty() || entry.reset_cursor.empty()) return settings;
     for (std::size_t c = 0; c < settings.size(); ++c) {
       settings[c] = {with_parameter(entry.set_cursor, colour_names[c]), entry.reset_cursor};
@@ -55,30 +57,21 @@ const std::array<TerminalSetting, 16>& cursor_colours() {
 
 class PosixTerminal final : public Terminal {
  public:
-  PosixTerminal(bool on_terminal, bool colours)
-      : on_terminal_(on_terminal), colours_(colours && on_terminal) {
-    if (!on_terminal_) return;
-    const Terminfo& entry = terminfo();
-    normal_keys_ = entry.rmkx;
-    if (entry.colors >= 16) {
-      palette_ = 15u;
-    } else if (!entry.setaf.empty() && !entry.sgr0.empty()) {
-      // Terminals of eight colours show bold text in the bright colour; bold is switched off
-      // only by sgr0, which takes the colours with it.
-      bold_ = entry.bold;
-    }
+  explicit PosixTerminal(bool on_terminal)
+      : on_terminal_(on_terminal), record_(terminal_record()) {
+    if (on_terminal_) normal_keys_ = record_.entry.rmkx;
   }
 
   // Called for every colour change of a scripted run too, where it must cost no more than the
   // test: the building of the sequence stays out of line.
   void attribute(Output& out, unsigned attr) override {
-    if (colours_) out.colour(colour_change(attr));
+    if (record_.colours) out.colour(colour_change(attr));
   }
 
   // The terminal's own cursor back with the run's last output, in the same write.
   void end(Output& out) override {
     if (cursor_ == nullptr) return;
-    out.echo(cursor_->give_back);
+    out.draw(cursor_->give_back);
     setting_in_force(nullptr);
   }
 
@@ -88,10 +81,9 @@ class PosixTerminal final : public Terminal {
   // mode, which a full-screen program killed before it could reset them leaves in the other.
   void clear(Output& out, unsigned) override {
     if (!on_terminal_) return;
-    const std::string& clear = terminfo().clear;
-    const Window window = clear.empty() ? Window{} : window_size();
-    out.clear(std::exchange(normal_keys_, {}) + clear + painted_clear().blanks(window), window,
-              [](Window shown, int column) { return painted_clear().scrolled_row(shown, column); });
+    const Window window = record_.entry.clear.empty() ? Window{} : window_size();
+    out.clear(std::exchange(normal_keys_, {}) + painter().clear(window), window,
+              [](Window shown, int column) { return painter().scrolled_row(shown, column); });
   }
 
   // A stop or a resize meanwhile has the window drawn again at once; the pause goes on.
@@ -114,11 +106,8 @@ class PosixTerminal final : public Terminal {
     if (tty < 0) return;  // no controlling terminal: nobody to press a key
     {
       OwnModes modes(tty);
-      std::string key;
-      read_key(tty, key, [&out] {
-        redraw_after_signal(out);
-        return false;
-      });
+      PressedKey key;
+      read_key(tty, key, [&out] { redraw_after_signal(out); });
     }
     ::close(tty);
   }
@@ -129,14 +118,15 @@ class PosixTerminal final : public Terminal {
     std::string sequence;
     // Each change starts from sgr0, so that no text after a bright one stays bold, whichever
     // change the line editor draws a row again from.
-    const Terminfo& entry = terminfo();
-    if (!bold_.empty()) {
+    const Terminfo& entry = record_.entry;
+    if (record_.bold_for_bright) {
       sequence = entry.sgr0;
-      if ((foreground & 8u) != 0) sequence += bold_;
+      if ((foreground & 8u) != 0) sequence += entry.bold;
     }
+    const unsigned palette = record_.palette;
     sequence +=
-        with_parameter(entry.setaf, static_cast<int>(foreground & palette_)) +
-        with_parameter(entry.setab, static_cast<int>(ecma_colour((attr >> 4) & 15u) & palette_));
+        with_parameter(entry.setaf, static_cast<int>(foreground & palette)) +
+        with_parameter(entry.setab, static_cast<int>(ecma_colour((attr >> 4) & 15u) & palette));
     return sequence + cursor_in(foreground);
   }
 
@@ -149,20 +139,15 @@ class PosixTerminal final : public Terminal {
     return wanted.make;
   }
 
-  // After a stop the shell has had the terminal, and after a resize its rows are the terminal's
-  // idea: the window is drawn again whole. During a drag, only after the last size.
+  // Draws the window again whole where a signal asks for it.
   static void redraw_after_signal(Output& out) {
-    const bool continued = OwnModes::continued();
-    const bool resized = OwnModes::resized();
-    if ((!continued && !resized) || OwnModes::resize_pending()) return;
-    redraw_window(out);
+    if (!OwnModes::window_to_draw_again()) return;
+    draw_window_again(out, painter(), window_to_draw());
     out.flush();
   }
 
   bool on_terminal_;
-  bool colours_;
-  std::string bold_;  // set only where bold stands in for the bright colours
-  unsigned palette_ = 7;
+  const TerminalRecord& record_;
   std::string normal_keys_;                  // until the first clear
   const TerminalSetting* cursor_ = nullptr;  // the cursor's colour, once set
 };
@@ -191,7 +176,11 @@ void end_if_terminal_hung_up(int error) {
 }
 
 std::unique_ptr<Terminal> platform_terminal() {
-  return std::make_unique<PosixTerminal>(output_on_terminal(), colours_wanted());
+  return std::make_unique<PosixTerminal>(set_up_output_terminal());
+}
+
+int platform_cell_width(wchar_t c) {
+  return wcwidth(c);
 }
 
 }  // namespace console

@@ -172,11 +172,20 @@ bool colours_wanted() {
   return no_color == nullptr || *no_color == '\0';
 }
 
-bool output_on_terminal() {
-  static const bool on_terminal = [] {
-    return isatty(STDOUT_FILENO) && !names_no_terminal(given_term()) &&
-           set_up_terminfo(given_term().c_str());
+namespace {
+bool on_terminal = false;
+}  // namespace
+
+bool set_up_output_terminal() {
+  static const bool set_up = [] {
+    on_terminal = isatty(STDOUT_FILENO) && !names_no_terminal(given_term()) &&
+                  set_up_terminfo(given_term().c_str());
+    return true;
   }();
+  return set_up && on_terminal;
+}
+
+bool output_on_terminal() {
   return on_terminal;
 }
 

@@ -46,8 +46,10 @@ bool set_up_terminfo(const char* term);
 // The entry set up last; all empty before.
 const Terminfo& terminfo();
 
-// Whether standard output is a terminal that can move the cursor: TERM is set, is not "dumb", and
-// terminfo describes it or its family (set up on the first call).
+// Sets up the entry of the terminal that standard output is, once, and tells whether it is one
+// the program can draw on: TERM is set, is not "dumb", and terminfo describes it or its family.
+bool set_up_output_terminal();
+// What the set-up found: false before it.
 bool output_on_terminal();
 // TERM as the program found it, before any entry of its family took the place of its own.
 const std::string& given_term();

@@ -30,7 +30,9 @@ class TextOnly final : public Terminal {
   void key_wait(Output&) override {}
 };
 
-// The console of the platform this program was built for, on standard output.
+// Sets up the console of the platform this program was built for, on standard output.
 std::unique_ptr<Terminal> platform_terminal();
+// Gives the cells a character takes on that console.
+int platform_cell_width(wchar_t c);
 
 }  // namespace console

@@ -116,6 +116,11 @@ std::unique_ptr<Terminal> platform_terminal() {
   return std::make_unique<Win32Console>(output_is_console());
 }
 
+// The console gives each character of the program's own text a cell.
+int platform_cell_width(wchar_t) {
+  return 1;
+}
+
 // The console collects a typed line itself, with its own echo, editing and recall.
 std::unique_ptr<LineSource> platform_line_source(Output&) {
   return nullptr;

@@ -1,61 +1,57 @@
 #include "console/window_layout.hpp"
 
 #include <algorithm>
-#include <climits>
-#include <cwchar>
 
-#include "console/decoded_text.hpp"
-#include "console/posix_keys.hpp"
+#include "console/utf8.hpp"
 
 namespace console {
 
 namespace {
 
-// What stands for a byte or a character that cannot be shown: U+FFFD.
-const std::string replacement = "\xef\xbf\xbd";
+// What stands for a byte or a character that cannot be shown.
+const std::string replacement = as_utf8(replacement_character);
 
-// Writes the text into the rows as a terminal with automatic margins does, the cursor held after
-// the last column until the next character takes it to the next row.
+// Writes text into the rows of a layout as a terminal with automatic margins does, the cursor
+// held after the last column until the next character takes it to the next row, and the window's
+// top moved down a row where a row below its last comes in.
 class Writer {
  public:
-  Writer(WindowLayout& layout, const std::string& fill) : l_(layout) { l_.colours.push_back(fill); }
-  // Writes on after the edited line of `layout`, in the colours it is typed in.
-  explicit Writer(WindowLayout& layout)
-      : l_(layout), at_(layout.line_end), colour_(layout.typing) {}
+  // Writes on at `at`, in the colours in force.
+  Writer(WindowLayout& layout, Place at) : l_(layout), at_(at) {}
 
-  unsigned short colour(const std::string& control) {
+  // Takes `control` for the colours in force; the layout keeps each once.
+  void colour(const std::string& control) {
     const auto at = std::find(l_.colours.begin(), l_.colours.end(), control);
-    colour_ = static_cast<unsigned short>(at - l_.colours.begin());
+    l_.pen = static_cast<unsigned short>(at - l_.colours.begin());
     if (at == l_.colours.end()) l_.colours.push_back(control);
-    return colour_;
   }
 
-  // The program's own text: `held_from` is where its line feeds at the end begin, or npos.
-  void program_text(std::string_view bytes, std::size_t held_from) {
-    for (std::size_t i = 0; i < bytes.size();) {
-      const char c = bytes[i];
-      if (c == '\n') {
-        if (i < held_from || at_.column != 0 || !at_last_row()) {
-          line_feed();
-        } else {
-          ++l_.held;
-        }
-        ++i;
-      } else if (c == '\t') {
-        at_.column = std::min((at_.column / 8 + 1) * 8, columns() - 1);
-        ++i;
-      } else if (c == '\r') {
-        at_.column = 0;
-        ++i;
-      } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
-        ++i;  // takes no cell
+  // Writes the first character of the program's `bytes` and returns how many bytes it took. A
+  // line feed among the `trailing` ones, at the last row's start where the window `holds` them,
+  // is held back instead: it would only move the cursor below the last row.
+  std::size_t program_character(std::string_view bytes, bool trailing, bool holds) {
+    const char c = bytes[0];
+    if (c == '\n') {
+      if (holds && trailing && at_.column == 0 && at_last_row()) {
+        ++l_.held;
       } else {
-        i += character(bytes.substr(i));
+        line_feed();
       }
-    }
+    } else if (c == '\t') {
+      at_.column = std::min((at_.column / 8 + 1) * 8, columns() - 1);
+    } else if (c == '\r') {
+      at_.column = 0;
+    } else if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) {
+      const Utf8Character read = first_character(bytes);
+      const bool whole = read.character != replacement_character || bytes.starts_with(replacement);
+      put_character(read.character, whole ? std::string(bytes.substr(0, read.length)) : replacement);
+      return read.length;
+    }  // any other control takes no cell
+    return 1;
   }
 
-  // What the user typed, as the line editor shows it; at `cursor` the cursor's place is taken.
+  // Writes what the user typed, as the line editor shows it; at `cursor` the cursor's place is
+  // taken.
   void typed(std::wstring_view text, std::size_t cursor = std::wstring_view::npos) {
     for (std::size_t i = 0; i < text.size(); ++i) {
       if (i == cursor) l_.cursor = at_;
@@ -64,9 +60,9 @@ class Writer {
     if (cursor >= text.size()) l_.cursor = at_;
   }
 
-  // A line the user ended with Enter: the cursor went to its end, on a row of its own where the
-  // line fills its last row, and then to the next row.
-  // An empty line leaves the cursor where the program's text did, waiting in a full row.
+  // Writes a line the user ended with Enter: the cursor went to its end, on a row of its own
+  // where the typed text filled its last row, and then to the next row. An empty line leaves the
+  // cursor where the program's text did, waiting in a full row.
   void entered(std::wstring_view line) {
     const std::wstring_view text = line.substr(0, line.size() - (line.ends_with(L'\n') ? 1 : 0));
     typed(text);
@@ -74,41 +70,27 @@ class Writer {
     line_feed();
   }
 
-  Place at() const { return at_; }
-  int row_begun() const { return row_begun_; }
-  // A row first reached below the window's height came in by a scroll, in the colours of the
-  // moment.
-  void reach(Place place) {
-    for (int r = l_.lowest + 1; r <= place.row; ++r) {
-      if (r >= l_.window.rows) l_.scrolled_in.push_back(colour_);
-    }
-    l_.lowest = std::max(l_.lowest, place.row);
-  }
-  int top() const { return std::max(0, l_.lowest - std::max(l_.window.rows, 1) + 1); }
-
- private:
-  int columns() const { return l_.window.columns; }
-  bool at_last_row() const { return at_.row - top() >= l_.window.rows - 1; }
-
   void line_feed() {
     at_ = {at_.row + 1, 0};
-    row_begun_ = at_.row;
+    l_.line_row = at_.row;
     reach(at_);
   }
 
-  // One character of UTF-8 text; returns how many bytes it took.
-  std::size_t character(std::string_view bytes) {
-    const std::size_t n = std::min(utf8_length(static_cast<unsigned char>(bytes[0])), bytes.size());
-    wchar_t c = 0;
-    std::mbstate_t state{};
-    const std::size_t read = std::mbrtowc(&c, bytes.data(), n, &state);
-    if (read == 0 || read > n) {
-      put(replacement, 1);
-      return 1;
+  Place at() const { return at_; }
+
+  // A row first reached below the window's last row comes in by a scroll, in the colours of the
+  // moment, and the window's top moves down with it.
+  void reach(Place place) {
+    for (int r = l_.lowest + 1; r <= place.row; ++r) {
+      if (r >= l_.window.rows) l_.scrolled_in.push_back(l_.pen);
     }
-    put_wide(c, std::string(bytes.substr(0, read)));
-    return read;
+    l_.lowest = std::max(l_.lowest, place.row);
+    l_.top = std::max(l_.top, l_.lowest - l_.window.rows + 1);
   }
+
+ private:
+  int columns() const { return l_.window.columns; }
+  bool at_last_row() const { return at_.row - l_.top >= l_.window.rows - 1; }
 
   void typed_character(wchar_t c) {
     if (c == L'\n') {
@@ -121,19 +103,13 @@ class Writer {
       put("^", 1);
       put(std::string(1, static_cast<char>(c ^ 0x40)), 1);
     } else {
-      char bytes[MB_LEN_MAX];
-      std::mbstate_t state{};
-      const std::size_t n = std::wcrtomb(bytes, c, &state);
-      if (n == static_cast<std::size_t>(-1)) {
-        put(replacement, 1);
-      } else {
-        put_wide(c, std::string(bytes, n));
-      }
+      put_character(static_cast<char32_t>(c), as_utf8(static_cast<char32_t>(c)));
     }
   }
 
-  void put_wide(wchar_t c, const std::string& glyph) {
-    const int width = wcwidth(c);
+  void put_character(char32_t c, const std::string& glyph) {
+    const bool fits = c <= static_cast<char32_t>(WCHAR_MAX);
+    const int width = fits && c != replacement_character ? l_.width(static_cast<wchar_t>(c)) : 1;
     if (width == 0) {
       combine(glyph);
     } else if (width < 0 || width > columns()) {  // a wide one in a window of one column
@@ -165,31 +141,30 @@ class Writer {
     const auto end = static_cast<std::size_t>(at_.column + width);
     if (row.size() < end) row.resize(end);
     auto& first = row[static_cast<std::size_t>(at_.column)];
-    first = {width == 2 ? Cell::Holds::wide : Cell::Holds::character, colour_, glyph};
-    if (width == 2) row[end - 1] = {Cell::Holds::second_half, colour_, {}};
+    first = {width == 2 ? Cell::Holds::wide : Cell::Holds::character, l_.pen, glyph};
+    if (width == 2) row[end - 1] = {Cell::Holds::second_half, l_.pen, {}};
     at_.column += width;
   }
 
   WindowLayout& l_;
   Place at_;
-  int row_begun_ = 0;
-  unsigned short colour_ = 0;
 };
 
-// Where the line feeds at the end of the program's text begin, which may be held back: in which
-// part, and where in it. Text or a colour change after them lets them go.
-struct HeldFrom {
-  std::size_t part = std::string::npos;
-  std::size_t offset = std::string::npos;
-};
-
-HeldFrom held_line_feeds(const WindowText& text) {
-  const auto& parts = text.parts();
-  if (!text.holds_line_feeds() || parts.empty() || parts.back().kind != WindowText::Kind::text) {
-    return {};
+// Writes the program's `bytes` from the cursor on, with `out` told of every byte that goes to the
+// terminal and of each scroll. The line feeds at their end are trailing ones, which may be held.
+template <class Out>
+void write_program_text(WindowLayout& layout, std::string_view bytes, bool holds, Out&& out) {
+  Writer writer(layout, layout.cursor);
+  const std::size_t trailing = bytes.find_last_not_of('\n') + 1;  // npos + 1 is 0
+  for (std::size_t i = 0; i < bytes.size();) {
+    const int top = layout.top;
+    const int held = layout.held;
+    const std::size_t n = writer.program_character(bytes.substr(i), i >= trailing, holds);
+    if (layout.held == held) out(bytes.substr(i, n), layout.top > top, writer.at().column);
+    i += n;
   }
-  const std::size_t last = parts.back().bytes.find_last_not_of('\n');
-  return {parts.size() - 1, last == std::string::npos ? 0 : last + 1};
+  layout.cursor = layout.line_end = writer.at();
+  layout.wrap_pending = layout.cursor.column >= layout.window.columns;
 }
 
 // Where the edited line ends, and so the rows the window shows. `typed` tells whether any text
@@ -201,7 +176,26 @@ void settle(WindowLayout& layout, Writer& writer, int top, bool typed) {
   // The line was typed up to its end, where the cursor stood on a row of its own after a full row.
   if (typed) writer.reach(WindowLayout::shown(layout.line_end, layout.window.columns));
   // The cursor stays in view: a line taller than the window shows the rows around it.
-  layout.top = std::min(std::max(writer.top(), top), layout.cursor_drawn().row);
+  layout.top = std::min(std::max(layout.top, top), layout.cursor_drawn().row);
+}
+
+// Sends the line feed that the cursor stands before, with the fill of a row it scrolls in.
+std::string line_feed(WindowLayout& layout, Place from, ScrolledRowFill fill) {
+  const int top = layout.top;
+  Writer writer(layout, from);
+  writer.line_feed();
+  layout.cursor = layout.line_end = writer.at();
+  layout.wrap_pending = false;
+  std::string out = "\n";
+  if (layout.top > top && fill != nullptr) out += fill(layout.window, 0);
+  return out;
+}
+
+// Sends every line feed held back.
+std::string release_feeds(WindowLayout& layout, ScrolledRowFill fill) {
+  std::string out;
+  for (; layout.held > 0; --layout.held) out += line_feed(layout, layout.cursor, fill);
+  return out;
 }
 
 }  // namespace
@@ -219,7 +213,7 @@ const std::vector<Cell>& WindowLayout::row(int r) const {
 unsigned short WindowLayout::blanks(int r) const {
   if (r < window.rows) return 0;
   const auto scrolled = static_cast<std::size_t>(r - window.rows);
-  return scrolled < scrolled_in.size() ? scrolled_in[scrolled] : typing;
+  return scrolled < scrolled_in.size() ? scrolled_in[scrolled] : pen;
 }
 
 Place WindowLayout::cursor_drawn() const {
@@ -230,40 +224,69 @@ Place WindowLayout::shown(Place place, int columns) {
   return place.column >= columns ? Place{place.row + 1, 0} : place;
 }
 
-WindowLayout lay_out(const WindowText& text, Window window, const EditedLine* line, int top) {
+WindowLayout lay_out(const WindowText& text, Window window, CellWidth width,
+                     const EditedLine* line, int top) {
   WindowLayout layout;
   layout.window = {std::max(window.rows, 1), std::max(window.columns, 1)};
-  Writer writer(layout, text.fill());
-  const HeldFrom held = held_line_feeds(text);
+  layout.width = width;
+  layout.colours.push_back(text.fill());
   const auto& parts = text.parts();
   for (std::size_t p = 0; p < parts.size(); ++p) {
     switch (parts[p].kind) {
       case WindowText::Kind::colour:
-        writer.colour(parts[p].bytes);
+        release_feeds(layout, nullptr);
+        Writer(layout, layout.cursor).colour(parts[p].bytes);
         break;
       case WindowText::Kind::text:
-        writer.program_text(parts[p].bytes, p == held.part ? held.offset : std::string::npos);
+        // Only the text that ends the record may still have its line feeds held back.
+        write_program_text(layout, parts[p].bytes,
+                           text.holds_line_feeds() && p + 1 == parts.size(),
+                           [](std::string_view, bool, int) {});
         break;
-      case WindowText::Kind::typed:
+      case WindowText::Kind::typed: {
+        Writer writer(layout, layout.cursor);
         writer.entered(decoded(parts[p].bytes));
+        layout.cursor = layout.line_end = writer.at();
+        layout.wrap_pending = false;
         break;
+      }
     }
   }
-  layout.line_row = writer.row_begun();
-  layout.cursor = writer.at();
-  if (line != nullptr) {
-    layout.typing = writer.colour(text.colour_now());
-    writer.typed(line->text, line->cursor);
-  }
+  Writer writer(layout, layout.cursor);
+  if (line != nullptr) writer.typed(line->text, line->cursor);
   settle(layout, writer, top, line != nullptr && !line->text.empty());
   return layout;
 }
 
 void extend_line(WindowLayout& layout, std::wstring_view more, int top) {
   if (more.empty()) return;
-  Writer writer(layout);
+  Writer writer(layout, layout.line_end);
   writer.typed(more);
   settle(layout, writer, top, true);
+}
+
+std::string lay_out_text(WindowLayout& layout, std::string_view text, bool holds,
+                         ScrolledRowFill fill) {
+  std::string out;
+  if (layout.held > 0 && (!holds || text.find_first_not_of('\n') != text.npos)) {
+    out = release_feeds(layout, fill);
+  }
+  write_program_text(layout, text, holds, [&](std::string_view bytes, bool scrolled, int column) {
+    out += bytes;
+    if (scrolled && fill != nullptr) out += fill(layout.window, column);
+  });
+  return out;
+}
+
+std::string lay_out_colour(WindowLayout& layout, const std::string& control,
+                           ScrolledRowFill fill) {
+  std::string out = release_feeds(layout, fill);
+  Writer(layout, layout.cursor).colour(control);
+  return out;
+}
+
+std::string lay_out_enter(WindowLayout& layout, ScrolledRowFill fill) {
+  return line_feed(layout, layout.cursor_drawn(), fill);
 }
 
 }  // namespace console

@@ -10,6 +10,15 @@
 
 namespace console {
 
+// Gives the cells a character takes: 1, 2 for a wide one, 0 for one that joins the character
+// before it, -1 for one that cannot be shown. The platform's console hands in its rule.
+using CellWidth = int (*)(wchar_t);
+
+// Writes what a row that a scroll brought into `window` needs where the terminal would leave it
+// in its own colours, the cursor at `column` of the window's last row: the rest of the row in the
+// colours of the moment, and the cursor back at `column`.
+using ScrolledRowFill = std::string (*)(Window window, int column);
+
 // A cell, counted from 0 at the top left corner of what has been written since the last clear.
 struct Place {
   int row = 0;
@@ -38,6 +47,7 @@ struct EditedLine {
 // after it, drawn as the line editor shows it (a control as ^X, a tab as blanks).
 struct WindowLayout {
   Window window;
+  CellWidth width = nullptr;
   std::vector<std::string> colours;     // the controls the cells name; the first is the clear's
   std::vector<std::vector<Cell>> rows;  // each as far as its last written cell
   std::set<int> continued;              // the rows that text wrapped onto from the row above
@@ -47,7 +57,7 @@ struct WindowLayout {
   Place cursor;      // where the cursor stands: in the edited line, or after the text
   Place line_end;    // where the edited line ends, or the text where none is edited
   int held = 0;      // the line feeds at the text's end held back at the window's last row
-  unsigned short typing = 0;  // the colours of the edited line
+  unsigned short pen = 0;  // the colours in force, which the edited line is typed in
   // The colours each row's blanks were made in, from the first row a scroll brought into the
   // window on: those in force at that scroll. The rows the window held at the clear have the
   // clear's.
@@ -68,12 +78,27 @@ struct WindowLayout {
   static Place shown(Place place, int columns);
 };
 
-// Lays `text` and the edited `line`, if any, out in `window`. The window's top row is at least
-// `top`, where the terminal has already scrolled that far.
-WindowLayout lay_out(const WindowText& text, Window window, const EditedLine* line = nullptr,
-                     int top = 0);
-// The same layout with `more` typed at the end of its edited line, the cursor after it: what a
+// Lays `text` and the edited `line`, if any, out in `window`, each character in the cells that
+// `width` gives it. The window's top row is at least `top`, where the terminal has already
+// scrolled that far.
+WindowLayout lay_out(const WindowText& text, Window window, CellWidth width,
+                     const EditedLine* line = nullptr, int top = 0);
+// Lays `more`, typed at the end of the edited line, out after it, the cursor after it: what a
 // layout of the longer line gives, in the time of the characters added.
 void extend_line(WindowLayout& layout, std::wstring_view more, int top);
+
+// Lays the program's `text` out after what `layout` holds, from where the cursor stands, as the
+// terminal writes it, and returns what the terminal gets of it: the line feeds held back before
+// it go first where text follows them or `holds` no longer; after each character whose writing
+// scrolls the window, `fill`'s bytes; and where `holds`, the line feeds at its end that would only
+// move the cursor below the window's last row stay held back.
+std::string lay_out_text(WindowLayout& layout, std::string_view text, bool holds,
+                         ScrolledRowFill fill);
+// Lays a colour change out: the line feeds held back go first, in the colours before it, as the
+// returned bytes.
+std::string lay_out_colour(WindowLayout& layout, const std::string& control, ScrolledRowFill fill);
+// Lays the line feed of Enter out, from where the line drawing left the cursor at the line's end:
+// after typed text that filled its row the cursor stood at the next row's start.
+std::string lay_out_enter(WindowLayout& layout, ScrolledRowFill fill);
 
 }  // namespace console

@@ -2,11 +2,11 @@
 
 namespace console {
 
-void WindowText::clear(std::string_view fill, Window window) {
+void WindowText::clear(std::string_view fill, bool followed) {
   parts_.clear();
   fill_ = fill;
   colour_ = fill;
-  window_ = window;
+  followed_ = followed;
   typed_any_ = false;
   ++clears_;
 }

@@ -14,8 +14,8 @@ struct Window {
   bool operator==(const Window&) const = default;
 };
 
-// Everything shown in the window since its last clear, in order: the program's text, the colour
-// controls in force for each part of it, and the lines the user typed there, which the line
+// Keeps everything shown in the window since its last clear, in order: the program's text, the
+// colour controls in force for each part of it, and the lines the user typed there, which the line
 // editor echoed. Every screen starts with a clear and all after it is the program's own, so the
 // window can be drawn again whole from this, at any size, whatever the terminal did to its rows.
 class WindowText {
@@ -26,22 +26,21 @@ class WindowText {
     std::string bytes;
   };
 
-  // A clear in the colours of `fill`, the control in force for it, of `window`, where its size is
-  // known; in such a window line feeds at the end of the program's text that would only move the
-  // cursor below the window's last row are held back, until the user has typed a line.
-  void clear(std::string_view fill, Window window);
+  // Begins a screen cleared in the colours of `fill`, the control in force for it. Where the
+  // program knows from the clear on where the cursor stands (`followed`), line feeds at the end
+  // of its text that would only move the cursor below the window's last row are held back, until
+  // the user has typed a line.
+  void clear(std::string_view fill, bool followed);
   void colour(std::string_view control);
   void text(std::string_view text);
-  // A line the user has finished typing, line feed included.
+  // Adds a line the user has finished typing, line feed included.
   void typed(std::string_view line);
 
   const std::vector<Part>& parts() const { return parts_; }
   const std::string& fill() const { return fill_; }
-  // The window as it was at the clear: no rows where its size was not known.
-  Window window() const { return window_; }
   // The control in force now: the colour of what the user types.
   const std::string& colour_now() const { return colour_; }
-  bool holds_line_feeds() const { return window_.rows > 0 && !typed_any_; }
+  bool holds_line_feeds() const { return followed_ && !typed_any_; }
   // Counts the clears, so that a new screen can be told from the one drawn before.
   std::size_t clears() const { return clears_; }
 
@@ -51,7 +50,7 @@ class WindowText {
   std::vector<Part> parts_;
   std::string fill_;
   std::string colour_;
-  Window window_;
+  bool followed_ = false;
   bool typed_any_ = false;
   std::size_t clears_ = 0;
 };

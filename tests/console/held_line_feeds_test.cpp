@@ -50,7 +50,7 @@ TEST(HeldLineFeeds, TextOrAColourChangeReleasesThemFirstAndAClearDropsThem) {
   Output out = Output::to_text();
   out.clear("<clear>", small);
   out.write("a\nb\n\n");
-  out.echo("<prompt>");  // what a line editor draws at the cursor keeps them held
+  out.draw("<prompt>");  // what a line editor draws at the cursor keeps them held
   out.flush();
   out.write("\n");  // held with the others
   out.colour("<colour>");
@@ -66,7 +66,7 @@ TEST(HeldLineFeeds, NothingIsHeldWhereTheCursorIsNotKnown) {
   out.clear("", Window{});  // a terminal without a clear capability, or of unknown size
   out.write("\n\n\n\n");
   out.clear("<clear>", small);
-  out.user_types();  // the user's echo may have moved the cursor anywhere
+  out.window()->lose_cursor();  // the terminal's echo may have moved the cursor anywhere
   out.write("\n\n\n\n");
   EXPECT_EQ(out.text(), "a\n\n\n\n\n\n\n\n<clear>\n\n\n\n");
 }
@@ -75,7 +75,7 @@ TEST(HeldLineFeeds, HeldOnesGoOnceTheUserHasTyped) {
   Output out = Output::to_text();
   out.clear("<clear>", small);
   out.write("a\nb\nc\n\n");
-  out.typed("1\n", small, 2, 1);  // a line editor ended its line, with its line feed
+  out.typed("1\n");  // a line editor ended its line, with its line feed
   out.write("\n");
   EXPECT_EQ(out.text(), "<clear>a\nb\nc\n\n\n\n");
 }
@@ -103,17 +103,19 @@ TEST(ScrolledRows, AreFilledAfterTheCharacterThatBroughtThemIn) {
   EXPECT_EQ(out.text(), "a\nb\nc\n<fill 0>\n<fill 0>\n<fill 0>d") << "the held ones, once they go";
 }
 
-// After a typed line, its line feed goes from where the line editor left the cursor, and the
+// After a typed line, its line feed goes from where the line drawing left the cursor, and the
 // cursor is followed from there.
 TEST(ScrolledRows, AreFilledAfterATypedLineToo) {
   Output out = Output::to_text();
   out.clear("", small, [](Window, int) { return std::string("<fill>"); });
   out.write("a\nb\nPodaj: ");
-  out.typed("12\n", small, 1, 9);  // a line drawn higher up, as after Home in a taller one
-  out.write("\n\n");
-  out.typed("3\n", small, 2, 1);
-  out.write("x");
-  EXPECT_EQ(out.text(), "a\nb\nPodaj: \n\n<fill>\n<fill>\n<fill>x");
+  console::ShownWindow& shown = *out.window();
+  const std::wstring twelve = L"12";
+  const console::EditedLine line{twelve, twelve.size()};
+  shown.drawn(shown.laid_out(small, &line));  // as the line drawing drew it, on the last row
+  out.typed("12\n");
+  out.write("\n\nx");
+  EXPECT_EQ(out.text(), "a\nb\nPodaj: \n<fill>\n<fill>\n<fill>x");
 }
 
 }  // namespace

@@ -21,8 +21,9 @@ std::vector<std::pair<std::string, Key>> keys_in(const std::string& bytes) {
   EXPECT_EQ(write(fds[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
   close(fds[1]);
   std::vector<std::pair<std::string, Key>> keys;
-  for (std::string key; console::read_key(fds[0], key);)
-    keys.emplace_back(key, console::key_of(key));
+  for (console::PressedKey key; console::read_key(fds[0], key);) {
+    keys.emplace_back(key.bytes, key.key);
+  }
   close(fds[0]);
   return keys;
 }

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <string>
 #include <vector>
 
@@ -13,17 +12,25 @@
 namespace {
 
 using console::EditedLine;
-using console::lay_out;
 using console::Place;
 using console::Window;
 using console::WindowLayout;
 using console::WindowText;
 
-class WindowLayoutTest : public testing::Test {
- protected:
-  void SetUp() override { std::setlocale(LC_CTYPE, "C.UTF-8"); }
-  void TearDown() override { std::setlocale(LC_CTYPE, "C"); }
-};
+// The cells of the characters these tests type, as every platform's rule gives them: a wide one
+// takes two, a combining mark none.
+int width(wchar_t c) {
+  if (c == L'\u754c') return 2;
+  if (c == L'\u0301') return 0;
+  return 1;
+}
+
+WindowLayout lay_out(const WindowText& text, Window window, const EditedLine* line = nullptr,
+                     int top = 0) {
+  return console::lay_out(text, window, width, line, top);
+}
+
+class WindowLayoutTest : public testing::Test {};
 
 // The rows of the window as text, a cell that holds nothing as a blank, without the blanks at
 // their ends.
@@ -42,7 +49,7 @@ std::vector<std::string> shown(const WindowLayout& l) {
 
 WindowText text_of(const std::string& written, Window clear = {}) {
   WindowText text;
-  text.clear("<fill>", clear);
+  text.clear("<fill>", clear.rows > 0);
   text.text(written);
   return text;
 }
@@ -132,7 +139,7 @@ TEST_F(WindowLayoutTest, LineFeedsAtTheEndWaitAtTheLastRowUntilALineIsTyped) {
   typed.text("\n\n");
   EXPECT_EQ(lay_out(typed, {3, 10}).held, 0);
   // A new screen holds them again.
-  typed.clear("<fill>", {3, 10});
+  typed.clear("<fill>", true);
   typed.text("a\nb\n\n\n");
   EXPECT_EQ(lay_out(typed, {3, 10}).held, 2);
 }
