@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -225,13 +226,19 @@ void reach_line(Terminal& t, const Case& c, int rows, int columns) {
   })) << t.screen();
 }
 
+// Where the terminal itself can miss a size that comes too soon after the one before (GNU
+// screen), `taken` waits until it has the size it was given, before the next.
 template <class Terminal>
-void resize_and_compare(Terminal& t, Terminal& fresh, const Case& c) {
+void resize_and_compare(Terminal& t, Terminal& fresh, const Case& c,
+                        const std::function<bool()>& taken = {}) {
   reach_line(t, c, c.window.rows, c.window.columns);
   for (const Size& size : c.sizes) {
     const std::size_t drawn = t.raw().size();
     t.resize(size.rows, size.columns);
     if (size.then_at_once) continue;
+    if (taken) {
+      ASSERT_TRUE(taken()) << "the terminal did not take the size";
+    }
     ASSERT_TRUE(t.wait_until([&] { return t.raw().size() > drawn; })) << "no redraw";
   }
   if constexpr (requires { t.pid(); }) {
@@ -278,7 +285,7 @@ TEST_P(ResizeCase, TheWindowIsWhatAFreshRunAtTheFinalSizeShows) {
                                  screen.command_line());
       support::TerminalSession fresh(fresh_screen.environment(), last.rows, last.columns,
                                      fresh_screen.command_line());
-      resize_and_compare(t, fresh, c);
+      resize_and_compare(t, fresh, c, [&] { return support::GnuScreen::took_size(t); });
       break;
     }
     case Emulator::tmux: {
