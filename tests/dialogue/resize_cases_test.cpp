@@ -8,7 +8,6 @@
 #include <signal.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -153,20 +152,6 @@ void PrintTo(const Case& c, std::ostream* out) {
   *out << c.name;
 }
 
-// Whether the calculator runs slowed down: built with the sanitizers, as these tests are then, or
-// under a wrapper such as valgrind.
-bool program_slowed() {
-#if defined(__SANITIZE_ADDRESS__)
-  return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-  return true;
-#endif
-#endif
-  const char* wrapper = std::getenv("LICZYDLAK_TEST_WRAPPER");
-  return wrapper != nullptr && *wrapper != '\0';
-}
-
 // The cursor's row and column.
 template <class Terminal>
 std::string cursor_place(const Terminal& t) {
@@ -261,14 +246,10 @@ class ResizeCase : public testing::TestWithParam<std::tuple<Emulator, Case>> {};
 
 TEST_P(ResizeCase, TheWindowIsWhatAFreshRunAtTheFinalSizeShows) {
   const auto& [emulator, c] = GetParam();
-  // Under a tracer (a package build's check of what it uses) the stop is the tracer's, and GNU
-  // screen has been seen to leave its window blank after a resize, as it has with a program slowed
-  // by the sanitizers: both are left to the plain runs.
-  if (c.stop || emulator == Emulator::gnu_screen) {
+  // Under a tracer (a package build's check of what it uses) the stop is the tracer's: left to the
+  // plain runs.
+  if (c.stop) {
     SKIP_UNDER_A_TRACER();
-  }
-  if (emulator == Emulator::gnu_screen && program_slowed()) {
-    GTEST_SKIP() << "GNU screen with a program slowed by the sanitizers or by memcheck";
   }
   const Size& last = c.sizes.back();
   switch (emulator) {
