@@ -114,6 +114,13 @@ class PosixTerminal final : public Terminal {
     if (tty < 0) return;  // no controlling terminal: nobody to press a key
     {
       OwnModes modes(tty);
+      // A resize that came before the program listened for one here, since the screen's clear,
+      // is drawn now: the signal may have gone by unheard.
+      if (out.keeps_window_text() && out.window_text().window().rows > 0 &&
+          window_to_draw() != out.window_text().window()) {
+        redraw_window(out);
+        out.flush();
+      }
       std::string key;
       read_key(tty, key, [&out] {
         redraw_after_signal(out);
