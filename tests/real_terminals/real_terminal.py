@@ -28,12 +28,11 @@ import time
 from run_support import CannotJudge, Failed
 from scenarios import SCENARIOS, edit_moment, fresh_steps, tried_steps
 from terminal_run import HERE, Run
+from verdicts import Verdicts, fresh_twice, judge_scenario
 import wayland_display
-from window_checks import colour_name, compare, hex_colour, own_background_area, save
 import x_display
 
 SKIP = 77
-BEHAVIOURS = ["keys", "keypad", "resizes", "colours", "cursor", "stop"]
 
 
 def read_emulators():
@@ -76,7 +75,7 @@ def session(name, emulator, program, folder, scenario, kind):
             main_menu = main_menu and (columns < 80 or rows < 24)
             cursor = run.cursor(shot) if main_menu else None
             moments.append(dict(moment=name, what=what, shot=shot, main_menu=main_menu, cursor=cursor,
-                                left_out=list(left_out), compared=what is not None))
+                                left_out=list(left_out), compared=what is not None, columns=columns))
         stopped_now = False
         if not title:
             moment(f"the first screen at {start[0]}x{start[1]}", None, shot, main_menu=True)
@@ -106,92 +105,52 @@ def session(name, emulator, program, folder, scenario, kind):
         run.end()
 
 
-class Verdicts:
-    """What held for each behaviour, as lines for the log and for result.json."""
-
-    def __init__(self, name):
-        self.name = name
-        self.by_behaviour = {b: [] for b in BEHAVIOURS}
-
-    def add(self, behaviour, held, text):
-        self.by_behaviour[behaviour].append(dict(held=held, text=text))
-        word = {True: "ok  ", False: "FAIL", None: "not "}[held]
-        print(f"{word} {self.name} {behaviour}: {text}")
-
-    def failed(self):
-        return any(v["held"] is False for vs in self.by_behaviour.values() for v in vs)
-
-
-def judge_alone(verdicts, output, label, record, m):
-    """The window by itself: no cell in the terminal's own background; the cursor at the main
-    menu in the menu's blue, or in the terminal's own cursor colour."""
-    area = own_background_area(m["shot"], record["background"], record["cell"])
-    where = f"{label}, {m['moment']}"
-    if area:
-        file = os.path.join(output, "alone", f"{label}-{len(os.listdir(os.path.join(output, 'alone')))}.png")
-        save(m["shot"], file)
-        verdicts.add("colours", False, f"{where}: the pixel rows {area[0]} to {area[1]} are in the "
-                     f"terminal's own background ({hex_colour(record['background'])}), not the "
-                     f"window's grey: {file}")
-    else:
-        verdicts.add("colours", True, f"{where}: every cell in the window's colours")
-    if not m["main_menu"]:
-        return
-    if m["cursor"] is None:
-        verdicts.add("cursor", None, f"{where}: the cursor could not be seen (hiding it changed nothing)")
-        return
-    colour, box = m["cursor"]
-    own = record["own_cursor"] and record["own_cursor"][0]
-    if colour_name(colour) == "blue":
-        verdicts.add("cursor", True, f"{where}: the cursor is blue ({hex_colour(colour)}), as the menu's text")
-    elif own and colour == own:
-        verdicts.add("cursor", True, f"{where}: the cursor keeps the terminal's own colour ({hex_colour(colour)})")
-    else:
-        file = os.path.join(output, "alone", f"{label}-cursor.png")
-        save(m["shot"], file)
-        verdicts.add("cursor", False, f"{where}: the cursor at {box} is {colour_name(colour)} "
-                     f"({hex_colour(colour)}), not blue as the menu's text: {file}")
-
-
-def judge(name, output, records, kept):
-    first = next(iter(SCENARIOS))
-    fresh, again = records[(first, "fresh")]["moments"][-1], records[(first, "again")]["moments"][-1]
-    def differing_sizes(a, b):
-        raise CannotJudge(f"the windows came out {a} and {b} pixels")
-    if not compare(os.path.join(output, "fresh-twice"), fresh["shot"], again["shot"], differing_sizes):
-        raise CannotJudge("two fresh runs at the same size differ, so its windows cannot be "
-                          f"compared (screenshots in {output}/fresh-twice)")
-    verdicts = Verdicts(name)
-    os.makedirs(os.path.join(output, "alone"), exist_ok=True)
-    for s in SCENARIOS:
-        tried, fresh = records[(s, "tried")], records[(s, "fresh")]
-        for kind, record in (("tried", tried), ("fresh", fresh)):
-            for m in record["moments"]:
-                judge_alone(verdicts, output, f"{s}-{kind}", record, m)
-        pairs = zip([m for m in tried["moments"] if m["compared"]],
-                    [m for m in fresh["moments"] if m["compared"]])
-        for i, (t, f) in enumerate(pairs):
-            if t["left_out"]:
-                verdicts.add(t["what"], None, f"{s}, {t['moment']}: typed plainly, as {name} keeps "
-                             f"{' and '.join(t['left_out'])} for itself")
-                continue
-            folder = os.path.join(output, s, str(i))
-            if compare(folder, f["shot"], t["shot"], differing_sizes):
-                verdicts.add(t["what"], True, f"{s}, {t['moment']}: the window is the fresh run's")
-            else:
-                verdicts.add(t["what"], False, f"{s}, {t['moment']}: the window differs from a fresh "
-                             f"run's: {folder}/expected.png (fresh), actual.png (tried), difference.png")
-    return verdicts
-
-
-def write_result(output, name, emulator, verdicts=None, term=None, skipped=None):
+def write_result(output, name, emulator, verdicts, term=None, skipped=None):
     result = dict(name=name, package=emulator["packages"][0],
                   version=installed_version(emulator["packages"][0]), term=term,
                   date=datetime.date.today().isoformat(), skipped=skipped,
-                  behaviours=verdicts.by_behaviour if verdicts else {})
+                  behaviours=verdicts.by_behaviour)
     os.makedirs(output, exist_ok=True)
     with open(os.path.join(output, "result.json"), "w") as f:
         json.dump(result, f, indent=1)
+
+
+def scenario_behaviours(scenario):
+    return sorted({step[-1] for step in scenario["steps"] if step[0] == "check"}
+                  | {step[3] for step in scenario["steps"] if step[0] == "edit"})
+
+
+def run_all(arguments, emulator, output, scenarios):
+    """Each scenario tried and fresh, and the first one fresh again, at once on displays of
+    their own; the records of the runs, and what kept each of the others from being judged."""
+    first = next(iter(scenarios))
+    runs = [(s, kind) for s in scenarios for kind in ("tried", "fresh")] + [(first, "again")]
+    records, problems = {}, {}
+    with concurrent.futures.ThreadPoolExecutor(arguments.jobs) as pool:
+        futures = {pool.submit(session, arguments.name, emulator, arguments.program,
+                               os.path.join(output, "runs", f"{s}-{kind}"), scenarios[s],
+                               "fresh" if kind == "again" else kind): (s, kind) for s, kind in runs}
+        for future in concurrent.futures.as_completed(futures):
+            try:
+                records[futures[future]] = future.result()
+            except (CannotJudge, Failed) as problem:
+                problems[futures[future]] = problem
+    return records, problems
+
+
+def judge(verdicts, output, name, scenarios, records, problems):
+    """Each scenario's windows, where both of its runs could be judged."""
+    for s, scenario in scenarios.items():
+        problem = problems.get((s, "tried")) or problems.get((s, "fresh"))
+        try:
+            if problem:
+                raise problem
+            judge_scenario(verdicts, output, name, s, records[(s, "tried")], records[(s, "fresh")])
+        except Failed as failure:
+            verdicts.add(scenario_behaviours(scenario)[0], False, f"{s}: {failure}")
+        except CannotJudge as reason:
+            for behaviour in scenario_behaviours(scenario):
+                verdicts.add(behaviour, None, f"{s}: {reason}")
 
 
 def main():
@@ -204,47 +163,40 @@ def main():
     emulators = read_emulators()
     if arguments.name not in emulators:
         parser.error(f"unknown emulator {arguments.name}; one of {', '.join(emulators)}")
-    emulator = emulators[arguments.name]
+    name, emulator = arguments.name, emulators[arguments.name]
     output = os.path.abspath(arguments.output)
+    arguments.program = os.path.abspath(arguments.program)  # run by a shell in another folder too
     shutil.rmtree(output, ignore_errors=True)
-    def skip(reason):
-        print(f"SKIP {arguments.name}: {reason}")
-        write_result(output, arguments.name, emulator, skipped=reason)
+    verdicts = Verdicts(name)
+    def skip(reason, term=None):
+        print(f"SKIP {name}: {reason}")
+        write_result(output, name, emulator, verdicts, term, skipped=reason)
         return SKIP
     display = wayland_display if emulator["display"] == "wayland" else x_display
     missing = [p for p in emulator["packages"] + display.TOOLS if not installed_version(p)]
     if missing:
         return skip(f"not installed: {' '.join(missing)} (scripts/test.sh installs them)")
-    # Each scenario tried and fresh; the first also fresh twice, which must match for the
-    # emulator to be judged at all.
-    runs = [(s, kind) for s in SCENARIOS for kind in ("tried", "fresh")] + [(next(iter(SCENARIOS)), "again")]
+    scenarios = dict(SCENARIOS)
+    if "ctrl+z" in emulator["keeps"]:
+        verdicts.add("stop", None, f"{name} keeps Ctrl-Z for itself")
+        del scenarios["stop"]
     started = time.monotonic()
-    records, problems = {}, []
-    with concurrent.futures.ThreadPoolExecutor(arguments.jobs) as pool:
-        futures = {pool.submit(session, arguments.name, emulator, arguments.program,
-                               os.path.join(output, "runs", f"{s}-{kind}"), SCENARIOS[s],
-                               "fresh" if kind == "again" else kind): (s, kind) for s, kind in runs}
-        for future in concurrent.futures.as_completed(futures):
-            try:
-                records[futures[future]] = future.result()
-            except (CannotJudge, Failed) as problem:
-                problems.append((futures[future], problem))
+    records, problems = run_all(arguments, emulator, output, scenarios)
     took = f"{time.monotonic() - started:.0f} s"
-    failed = [(run, p) for run, p in problems if isinstance(p, Failed)]
-    for (s, kind), problem in failed:
-        print(f"FAIL {arguments.name} {s} ({kind}): {problem}")
-    if failed:
-        write_result(output, arguments.name, emulator, skipped=None, verdicts=None)
-        return 1
-    if problems:
-        (s, kind), problem = problems[0]
-        return skip(f"{problem} (in the {kind} run of '{s}')")
+    term = next(iter(records.values()))["term"] if records else None
+    first = next(iter(scenarios))
     try:
-        verdicts = judge(arguments.name, output, records, emulator["keeps"])
-    except CannotJudge as problem:
-        return skip(str(problem))
-    write_result(output, arguments.name, emulator, verdicts, term=records[next(iter(records))]["term"])
-    print(f"{arguments.name}: {took}")
+        for kind in ("fresh", "again"):
+            if (first, kind) in problems:
+                raise problems[(first, kind)]
+        fresh_twice(output, records[(first, "fresh")], records[(first, "again")])
+    except CannotJudge as reason:
+        return skip(str(reason), term)
+    except Failed:
+        pass  # told with its scenario
+    judge(verdicts, output, name, scenarios, records, problems)
+    write_result(output, name, emulator, verdicts, term)
+    print(f"{name}: {took}")
     return 1 if verdicts.failed() else 0
 
 

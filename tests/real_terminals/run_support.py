@@ -58,7 +58,7 @@ def io_counts(pid):
     try:
         with open(f"/proc/{pid}/io") as f:
             counts = dict(line.split(": ") for line in f.read().splitlines())
-    except FileNotFoundError:
+    except (FileNotFoundError, ProcessLookupError):
         raise Failed("the calculator ended")
     return int(counts["rchar"]), int(counts["wchar"])
 
@@ -68,7 +68,7 @@ def stopped(pid):
     try:
         with open(f"/proc/{pid}/stat") as f:
             return f.read().rsplit(")", 1)[1].split()[0] == "T"
-    except FileNotFoundError:
+    except (FileNotFoundError, ProcessLookupError):
         raise Failed("the calculator ended")
 
 

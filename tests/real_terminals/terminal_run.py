@@ -126,8 +126,12 @@ class Run:
 
     def estimate(self, columns, rows):
         # Half a cell more than the cells need, so that rounding loses no cell.
-        return (round(self.frame[0] + (columns + 0.5) * self.cell[0]),
-                round(self.frame[1] + (rows + 0.5) * self.cell[1]))
+        pixels = (round(self.frame[0] + (columns + 0.5) * self.cell[0]),
+                  round(self.frame[1] + (rows + 0.5) * self.cell[1]))
+        if min(pixels) < 1:
+            raise CannotJudge(f"{self.name}'s window, with its menus and borders, is larger than "
+                              f"{columns}x{rows} cells")
+        return pixels
 
     def fit(self, size):
         """Finds, before the calculator starts, the window that has exactly `size` cells: cells

@@ -7,6 +7,7 @@ import os
 import pwd
 import shutil
 import subprocess
+import time
 
 from run_support import CannotJudge, tail, wait_for
 
@@ -112,7 +113,9 @@ class WaylandDisplay:
         raise CannotJudge("the emulator's window went away")
 
     def size(self, pixels_list, pause):
-        for w, h in pixels_list:
+        for i, (w, h) in enumerate(pixels_list):
+            if i:
+                time.sleep(pause)  # a drag's pace, as xdotool keeps it between sizes
             self.run("swaymsg", f"[con_id={self.window}] resize set width {w} px height {h} px")
 
     def focus(self):
@@ -121,12 +124,17 @@ class WaylandDisplay:
     def numlock(self):
         pass  # wtype's keyboard has a key of its own for each keypad digit, whatever NumLock is
 
+    # Each wtype is a new virtual keyboard, whose keymap reaches the emulator through the
+    # compositor after the keyboard appears: keys pressed before it lands are lost, so wtype
+    # waits its own moment first.
+    WTYPE = ["wtype", "-s", "150", "-d", "20"]
+
     def type(self, text):
-        self.run("wtype", "-d", "20", text)
+        self.run(*self.WTYPE, text)
 
     def key(self, name):
         *modifiers, key = name.split("+")
-        command = ["wtype"]
+        command = list(self.WTYPE)
         for modifier in modifiers:
             command += ["-M", modifier]
         command += ["-k", key]

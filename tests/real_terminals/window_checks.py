@@ -47,6 +47,12 @@ def save(ppm, file):
     subprocess.run(["convert", "ppm:-", file], input=ppm, check=True)
 
 
+# Some emulators let a glyph's last column of pixels run into the next cell, kept or painted over
+# as the cells are drawn in one order or another: a few pixels, where a wrong character, colour
+# or cursor differs by dozens.
+OVERHANG = 4
+
+
 def compare(folder, expected, actual, judge_sizes):
     """Whether two screenshots are alike; else both stay in `folder`, with their difference.
     `judge_sizes` is called with the two sizes when they differ, so that the caller can tell."""
@@ -55,6 +61,9 @@ def compare(folder, expected, actual, judge_sizes):
     e, a = Picture(expected), Picture(actual)
     if (e.width, e.height) != (a.width, a.height):
         judge_sizes((e.width, e.height), (a.width, a.height))
+    differing = sum(1 for i in range(0, len(e.pixels), 3) if e.pixels[i:i + 3] != a.pixels[i:i + 3])
+    if differing <= OVERHANG:
+        return True
     os.makedirs(folder, exist_ok=True)
     save(expected, os.path.join(folder, "expected.png"))
     save(actual, os.path.join(folder, "actual.png"))
@@ -63,12 +72,18 @@ def compare(folder, expected, actual, judge_sizes):
     return False
 
 
-def own_background_area(ppm, background, cell):
-    """The rows of pixels of the first block of a whole cell's size, or more, that is all in the
-    terminal's own background; None where there is none. A window's own margins and the part of
-    a cell left over at its edges are thinner than a cell, so only cells count."""
+# The widest text the calculator writes on a black background, which is many a terminal's own:
+# its signature, in cells.
+SIGNATURE = len("by Pirmon54")
+
+
+def own_background_area(ppm, background, cell, columns):
+    """The rows of pixels of the first block, a row of cells high and wider than the signature
+    (or the window's width), that is all in the terminal's own background; None where there is
+    none. A window's own margins and the part of a cell left over at its edges are thinner than a
+    cell, so only cells count."""
     picture = Picture(ppm)
-    cw, ch = cell
+    cw, ch = cell[0] * min(SIGNATURE + 1, columns), cell[1]
     width = picture.width
     tall = [0] * width  # for how many rows in a row that run has been a cell wide
     found = None
