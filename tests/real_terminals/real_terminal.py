@@ -138,14 +138,15 @@ def run_all(arguments, emulator, output, scenarios):
     return records, problems
 
 
-def judge(verdicts, output, name, scenarios, records, problems):
+def judge(verdicts, output, name, emulator, scenarios, records, problems):
     """Each scenario's windows, where both of its runs could be judged."""
     for s, scenario in scenarios.items():
         problem = problems.get((s, "tried")) or problems.get((s, "fresh"))
         try:
             if problem:
                 raise problem
-            judge_scenario(verdicts, output, name, s, records[(s, "tried")], records[(s, "fresh")])
+            judge_scenario(verdicts, output, name, s, records[(s, "tried")], records[(s, "fresh")],
+                           colours="colours" not in emulator["keeps"])
         except Failed as failure:
             verdicts.add(scenario_behaviours(scenario)[0], False, f"{s}: {failure}")
         except CannotJudge as reason:
@@ -194,7 +195,9 @@ def main():
         return skip(str(reason), term)
     except Failed:
         pass  # told with its scenario
-    judge(verdicts, output, name, scenarios, records, problems)
+    if "colours" in emulator["keeps"]:
+        verdicts.add("colours", None, f"{name}'s colours are not judged")
+    judge(verdicts, output, name, emulator, scenarios, records, problems)
     write_result(output, name, emulator, verdicts, term)
     print(f"{name}: {took}")
     return 1 if verdicts.failed() else 0

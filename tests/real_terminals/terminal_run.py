@@ -112,6 +112,9 @@ class Run:
         """The terminal's cells once the window is `pixels`, which must change both of their
         numbers, and once the emulator keeps still: some take a new size in steps, and some
         make their window a whole number of cells afterwards."""
+        if min(pixels) < 1:
+            raise CannotJudge(f"{self.name}'s window, with its menus and borders, is larger than the "
+                              "cells asked for")
         self.display.size([pixels], 0)
         moved = lambda cells: cells[0] != cells_before[0] and cells[1] != cells_before[1]
         if not wait_for(lambda: moved(self.cells()), 10):

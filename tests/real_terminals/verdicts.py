@@ -26,12 +26,13 @@ class Verdicts:
         return any(v["held"] is False for vs in self.by_behaviour.values() for v in vs)
 
 
-def judge_alone(verdicts, output, label, record, m):
-    """The window by itself: no cell in the terminal's own background; the cursor at the main
-    menu in the menu's blue, or in the terminal's own cursor colour."""
-    area = own_background_area(m["shot"], record["background"], record["cell"], m["columns"])
+def judge_alone(verdicts, output, label, record, m, colours=True):
+    """The window by itself: no cell in the terminal's own background (unless its colours are
+    not judged); the cursor at the main menu in the menu's blue, or in the terminal's own cursor
+    colour."""
     where = f"{label}, {m['moment']}"
     folder = os.path.join(output, "alone")
+    area = colours and own_background_area(m["shot"], record["background"], record["cell"], m["columns"])
     if area:
         os.makedirs(folder, exist_ok=True)
         file = os.path.join(folder, f"{label}-{len(os.listdir(folder))}.png")
@@ -39,7 +40,7 @@ def judge_alone(verdicts, output, label, record, m):
         verdicts.add("colours", False, f"{where}: the pixel rows {area[0]} to {area[1]} are in the "
                      f"terminal's own background ({hex_colour(record['background'])}), not the "
                      "window's grey", file)
-    else:
+    elif colours:
         verdicts.add("colours", True, f"{where}: every cell in the window's colours")
     if not m["main_menu"]:
         return
@@ -68,10 +69,10 @@ def differing_sizes(a, b):
     raise CannotJudge(f"the windows came out {a} and {b} pixels")
 
 
-def judge_scenario(verdicts, output, name, s, tried, fresh):
+def judge_scenario(verdicts, output, name, s, tried, fresh, colours):
     for kind, record in (("tried", tried), ("fresh", fresh)):
         for m in record["moments"]:
-            judge_alone(verdicts, output, f"{s}-{kind}", record, m)
+            judge_alone(verdicts, output, f"{s}-{kind}", record, m, colours)
     pairs = zip([m for m in tried["moments"] if m["compared"]],
                 [m for m in fresh["moments"] if m["compared"]])
     for i, (t, f) in enumerate(pairs):

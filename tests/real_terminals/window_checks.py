@@ -30,15 +30,16 @@ def hex_colour(pixel):
 
 
 def colour_name(pixel):
-    """The hue a person would name, for messages and for telling blue from red."""
+    """The hue a person would name, for messages and for telling blue from red, by the channel
+    that leads: an emulator that tints every colour (cool-retro-term) keeps which one leads."""
     r, g, b = pixel
-    if max(r, g, b) - min(r, g, b) < 48:
+    if max(r, g, b) - min(r, g, b) < 40:
         return "white" if min(r, g, b) > 200 else "black" if max(r, g, b) < 60 else "grey"
-    if b >= max(r, g) + 32:
+    if b >= g and b >= r + 24:
         return "blue"
-    if r >= max(g, b) + 32:
-        return "red" if g < r * 0.6 else "amber"
-    if g >= max(r, b) + 32:
+    if r >= g and r >= b + 24:
+        return "red"
+    if g >= max(r, b):
         return "green"
     return "mixed"
 
@@ -72,18 +73,19 @@ def compare(folder, expected, actual, judge_sizes):
     return False
 
 
-# The widest text the calculator writes on a black background, which is many a terminal's own:
-# its signature, in cells.
+# The widest text the calculator writes on a black background: its signature, in cells.
 SIGNATURE = len("by Pirmon54")
 
 
 def own_background_area(ppm, background, cell, columns):
-    """The rows of pixels of the first block, a row of cells high and wider than the signature
-    (or the window's width), that is all in the terminal's own background; None where there is
-    none. A window's own margins and the part of a cell left over at its edges are thinner than a
-    cell, so only cells count."""
+    """The rows of pixels of the first block of a cell's size that is all in the terminal's own
+    background; None where there is none. A window's own margins and the part of a cell left over
+    at its edges are thinner than a cell, so only cells count. Where the terminal's own background
+    is black, the signature's cells are in it too: there the block must be wider than the
+    signature (or as wide as the window)."""
     picture = Picture(ppm)
-    cw, ch = cell[0] * min(SIGNATURE + 1, columns), cell[1]
+    wide = min(SIGNATURE + 1, columns) if colour_name(background) == "black" else 1
+    cw, ch = cell[0] * wide, cell[1]
     width = picture.width
     tall = [0] * width  # for how many rows in a row that run has been a cell wide
     found = None
