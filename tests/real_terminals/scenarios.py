@@ -33,14 +33,16 @@ def drag(start, end, steps):
 RESULT_MENU = typed("1\n", "5\n", "7\n", "\n")
 
 # The editing keys, each line checked by the window the dialogue then shows: an emulator that
-# sends other bytes for a key gives another number. History when the Up and F8 lines come:
-# 1, 1245, 687, 1, 79812534, 2, 1245, 1, 9876543210.
+# sends other bytes for a key gives another number. They follow the stop, at the first entry
+# with 123 on it. History when the Up and F8 lines come: 1, 123, 1245, 1, 687, 1, 79812534, 2,
+# 1245, 1, 9876543210.
 EDITING = [
-    ("edit", keys("KP_1", "KP_Enter"), "1\n", "keypad"),
+    ("type", ["\n"]),
     ("edit", ["24", Key("Home"), "1", Key("End"), "5\n"], "1245\n", "keys"),
-    ("edit", ["6890", *keys("Left", "Left"), "7", *keys("Right", "Delete", "BackSpace"), "\n"], "687\n", "keys"),
     ("edit", keys("KP_Enter"), "\n", "keypad"),
     ("edit", keys("KP_1", "KP_Enter"), "1\n", "keypad"),
+    ("edit", ["6890", *keys("Left", "Left"), "7", *keys("Right", "Delete", "BackSpace"), "\n"], "687\n", "keys"),
+    ("type", ["1\n"]),
     # A word ends at a space (a dot is part of a word, as in a file's name).
     ("edit", ["12 34", *keys("ctrl+Left", "BackSpace"), "5", Key("Home"), "79 ",
               *keys("Home", "ctrl+Right", "Delete"), "8\n"], "79812534\n", "keys"),
@@ -65,24 +67,24 @@ SCENARIOS = {
         ("check", "after a drag at the result menu's entry", "resizes")]),
     # A window shorter than the first screen: resized while the banner builds up, at the key wait
     # after a division by zero and at the exit question, each time away and back.
-    "waits": dict(start=(80, 24), final=(60, 14), steps=[
-        ("title resize", [(60, 14)]),
+    "waits": dict(start=(80, 24), final=(71, 16), steps=[
+        ("title resize", [(71, 16)]),
         ("check", "at the main menu after a resize during the title", "resizes"),
         *typed("4\n", "5\n", "0\n"),
-        ("resize", [(50, 22)]), ("resize", [(60, 14)]),
+        ("resize", [(50, 22)]), ("resize", [(71, 16)]),
         ("check", "at the key wait after a division by zero, resized", "resizes"),
         *typed("k", "8\n"),
-        ("resize", [(49, 24)]), ("resize", [(60, 14)]),
+        ("resize", [(60, 14)]), ("resize", [(71, 16)]),
         ("check", "at the exit question, resized", "resizes")]),
-    # Ctrl-Z at an entry with digits typed, a resize while stopped, fg at the shell.
-    "stop": dict(start=(50, 22), final=(71, 16), steps=[
+    # Ctrl-Z at an entry with digits typed, a resize while stopped, fg at the shell; then the
+    # editing keys and the keypad typed for real.
+    "stop": dict(start=(50, 22), final=(80, 18), steps=[
         *typed("1\n", "123"),
-        ("stop",), ("resize", [(71, 16)]), ("fg",),
-        ("check", "after Ctrl-Z, a resize while stopped and fg", "stop")]),
-    # The editing keys and the keypad typed for real, with no resize.
-    "keys": dict(start=(80, 18), final=(80, 18), steps=EDITING),
-    # The result menu in a window of 12 by 4.
-    "tiny": dict(start=(49, 24), final=(12, 4), steps=[
+        ("stop",), ("resize", [(80, 18)]), ("fg",),
+        ("check", "after Ctrl-Z, a resize while stopped and fg", "stop"),
+        *EDITING]),
+    # The result menu in a window of 12 by 4, from one of 60 by 14.
+    "tiny": dict(start=(60, 14), final=(12, 4), steps=[
         *RESULT_MENU,
         ("resize", [(12, 4)]),
         ("check", "at the result menu resized to 12x4", "resizes")]),

@@ -170,7 +170,7 @@ class Run:
     def begin(self, size, exact, title_resize=None):
         """Sizes the window, notes the terminal's own background and cursor, starts the
         calculator and waits for its first screen, resized while its title builds up if asked."""
-        for each in exact:
+        for each in dict.fromkeys(exact):
             self.fit(each)
         self.resize([size])
         blank = self.settled_window()
