@@ -98,7 +98,8 @@ def session(name, emulator, program, folder, scenario, kind):
                 stopped_now = False
             elif step[0] == "check":
                 shot = run.settled(step[1])
-                moment(step[1], step[2], shot, main_menu="main menu" in step[1])
+                moment(step[1], step[2], shot, main_menu="main menu" in step[1],
+                       left_out=step[3] if len(step) > 3 else ())
         return dict(term=run.term, background=run.background, own_cursor=run.own_cursor,
                     cell=run.whole_cell(), moments=moments)
     finally:
@@ -177,15 +178,11 @@ def main():
     missing = [p for p in emulator["packages"] + display.TOOLS if not installed_version(p)]
     if missing:
         return skip(f"not installed: {' '.join(missing)} (scripts/test.sh installs them)")
-    scenarios = dict(SCENARIOS)
-    if "ctrl+z" in emulator["keeps"]:
-        verdicts.add("stop", None, f"{name} keeps Ctrl-Z for itself")
-        del scenarios["stop"]
     started = time.monotonic()
-    records, problems = run_all(arguments, emulator, output, scenarios)
+    records, problems = run_all(arguments, emulator, output, SCENARIOS)
     took = f"{time.monotonic() - started:.0f} s"
     term = next(iter(records.values()))["term"] if records else None
-    first = next(iter(scenarios))
+    first = next(iter(SCENARIOS))
     try:
         for kind in ("fresh", "again"):
             if (first, kind) in problems:
@@ -197,7 +194,7 @@ def main():
         pass  # told with its scenario
     if "colours" in emulator["keeps"]:
         verdicts.add("colours", None, f"{name}'s colours are not judged")
-    judge(verdicts, output, name, emulator, scenarios, records, problems)
+    judge(verdicts, output, name, emulator, SCENARIOS, records, problems)
     write_result(output, name, emulator, verdicts, term)
     print(f"{name}: {took}")
     return 1 if verdicts.failed() else 0

@@ -104,12 +104,17 @@ def fresh_steps(steps):
 
 def tried_steps(steps, kept):
     """The steps of the tried run, where an edit that needs a key the emulator keeps for itself
-    is typed plainly, and its check tells that it was not measured."""
+    is typed plainly, and a stop where it keeps Ctrl-Z is left out (its resize made at the
+    entry), each check of theirs telling that it was not measured."""
     tried = []
     for step in steps:
         if step[0] == "edit" and any(token in kept for token in step[1] if isinstance(token, Key)):
             left_out = sorted({t for t in step[1] if isinstance(t, Key) and t in kept})
             tried.append(("edit", [step[2]], step[2], step[3], left_out))
+        elif step[0] in ("stop", "fg") and "ctrl+z" in kept:
+            continue
+        elif step[0] == "check" and step[2] == "stop" and "ctrl+z" in kept:
+            tried.append((*step, ["ctrl+z"]))
         else:
             tried.append(step)
     return tried

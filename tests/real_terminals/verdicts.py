@@ -77,8 +77,8 @@ def judge_scenario(verdicts, output, name, s, tried, fresh, colours):
                 [m for m in fresh["moments"] if m["compared"]])
     for i, (t, f) in enumerate(pairs):
         if t["left_out"]:
-            verdicts.add(t["what"], None, f"{s}, {t['moment']}: typed plainly, as {name} keeps "
-                         f"{' and '.join(t['left_out'])} for itself")
+            keys = " and ".join(k.replace("ctrl+", "Ctrl-").replace("-z", "-Z") for k in t["left_out"])
+            verdicts.add(t["what"], None, f"{s}, {t['moment']}: not tried, as {name} keeps {keys} for itself")
             continue
         folder = os.path.join(output, s, str(i))
         if compare(folder, f["shot"], t["shot"], differing_sizes):
