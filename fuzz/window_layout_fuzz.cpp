@@ -1,6 +1,7 @@
 // The layout of a window's text at any size, for what the program writes and what the user types
-// alike, on arbitrary bytes: every cell lies within the window's width, the rows shown are the
-// window's, the cursor stands in view, and typing at a line's end lays out as the whole line.
+// alike, on arbitrary bytes: every cell lies within the window's width, every colour is one of the
+// layout's, the rows shown are the window's, the cursor stands in view, and typing at a line's end
+// lays out as the whole line.
 #include <clocale>
 #include <cstddef>
 #include <cstdint>
@@ -41,8 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(row.size() <= static_cast<std::size_t>(window.columns));
     for (const console::Cell& cell : row) check(cell.colour < layout.colours.size());
   }
-  const console::Place cursor = console::WindowLayout::shown(layout.cursor, window.columns);
-  check(cursor.column < window.columns);
+  for (int r = 0; r <= layout.lowest + 1; ++r) check(layout.blanks(r) < layout.colours.size());
+  // After the program's own text that fills its row, the cursor waits after its last cell.
+  const console::Place cursor = layout.cursor_drawn();
+  check(cursor.column < window.columns || (layout.wrap_pending && cursor.column == window.columns));
   check(cursor.row >= layout.top && cursor.row < layout.top + window.rows);
   check(layout.top >= 0 && layout.line_row <= layout.line_end.row);
   // Typing the line's end after the rest lays out as the whole line does.
@@ -53,6 +56,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const console::EditedLine whole{typed, typed.size()};
   const console::WindowLayout expected = console::lay_out(text, window, &whole);
   check(extended.cursor == expected.cursor && extended.top == expected.top &&
-        extended.lowest == expected.lowest);
+        extended.lowest == expected.lowest && extended.scrolled_in == expected.scrolled_in);
   return 0;
 }

@@ -41,7 +41,7 @@ void LineDrawing::draw(const EditedLine& line) {
   }
   const WindowPainter& painter = window_painter();
   if (line.text == text_ && now.top == top_) {
-    if (now.cursor != cursor_) out_.echo(painter.cursor(now));
+    if (now.cursor != cursor_) out_.echo(painter.cursor(now, out_.window_text().colour_now()));
   } else if (appended(line, now)) {
     // Typing at the end of a row: the characters alone, as the terminal echoes them.
     for (const Cell& cell : now.row(cursor_.row)) {
@@ -70,8 +70,8 @@ void LineDrawing::whole(const EditedLine& line) {
 
 void LineDrawing::finish(const EditedLine& line, const std::string& typed) {
   draw({line.text, line.text.size()});
-  out_.echo("\n");
-  out_.typed(typed);
+  const Place at = last_.cursor_drawn();
+  out_.typed(typed, window_, at.row - top_, at.column);
 }
 
 // Whether the line grew at its end, where the cursor stood and stands again, on the same row.

@@ -8,7 +8,11 @@ namespace console {
 
 PaintedClear::PaintedClear(bool coloured, const Terminfo& entry, const KnownTerminal& at_hand) {
   const bool fills = at_hand.fills_clears || (entry.bce && !at_hand.cursor_in_cell_colours);
-  if (!coloured || fills) return;
+  if (!coloured) return;
+  if (fills) {
+    if (at_hand.scrolls_in_own_colours) erase_scrolled_ = entry.el;
+    return;
+  }
   cup_ = entry.cup;
   paints_ = !cup_.empty();
   // A character in the last column takes the cursor on to the next row, of which the last has
@@ -25,20 +29,31 @@ std::string PaintedClear::at(int row, int column) const {
   return with_parameters(cup_, row, column);
 }
 
+std::string PaintedClear::rest_of_row(Window window, int row, int column) const {
+  std::string painted(static_cast<std::size_t>(window.columns - column), ' ');
+  if (last_cell_scrolls_ && row == window.rows - 1) {
+    painted.pop_back();
+    if (!insert_blank_.empty() && window.columns - column >= 2) {
+      painted += at(row, window.columns - 2) + insert_blank_;
+    }
+  }
+  return painted;
+}
+
 // Each row from its start, so that no row runs on into the next, which a terminal that wraps
 // its lines again on a resize would join.
 std::string PaintedClear::blanks(Window window) const {
   if (!paints_ || window.rows <= 0 || window.columns <= 0) return {};
-  const std::string row(static_cast<std::size_t>(window.columns), ' ');
   std::string painted;
-  for (int r = 0; r < window.rows; ++r) painted += at(r, 0) + row;
-  if (last_cell_scrolls_) {
-    painted.pop_back();
-    if (!insert_blank_.empty() && window.columns >= 2) {
-      painted += at(window.rows - 1, window.columns - 2) + insert_blank_;
-    }
-  }
+  for (int r = 0; r < window.rows; ++r) painted += at(r, 0) + rest_of_row(window, r, 0);
   return painted + at(0, 0);
+}
+
+std::string PaintedClear::scrolled_row(Window window, int column) const {
+  if (column >= window.columns) return {};  // the row is full already
+  if (!erase_scrolled_.empty()) return erase_scrolled_;
+  if (!paints_ || window.rows <= 0) return {};
+  return rest_of_row(window, window.rows - 1, column) + at(window.rows - 1, column);
 }
 
 const PaintedClear& painted_clear() {

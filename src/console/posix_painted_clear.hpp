@@ -19,13 +19,21 @@ class PaintedClear {
 
   // What follows the clear of `window`: nothing where the terminal fills the clear itself.
   std::string blanks(Window window) const;
+  // What follows a scroll that brought a row into `window`, with the cursor at `column` of its
+  // last row: the rest of the row in the colours of the moment, the cursor back at `column`, or
+  // nothing where the terminal fills the row so itself.
+  std::string scrolled_row(Window window, int column) const;
   // Whether an erase is written as blanks in the colours of the moment.
   bool paints() const { return paints_; }
 
  private:
   std::string at(int row, int column) const;
+  // The blanks from the cursor at `column` of `row` to the row's end.
+  std::string rest_of_row(Window window, int row, int column) const;
 
   bool paints_ = false;
+  // Where the terminal fills an erase but not a row a scroll brings in: the erase to the row's end.
+  std::string erase_scrolled_;
   std::string cup_;
   // Where writing the last cell would scroll the window, the last cell is written by inserting
   // a blank before it, which pushes the one written there into it, or left as it is.

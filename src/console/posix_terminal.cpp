@@ -90,7 +90,8 @@ class PosixTerminal final : public Terminal {
     if (!on_terminal_) return;
     const std::string& clear = terminfo().clear;
     const Window window = clear.empty() ? Window{} : window_size();
-    out.clear(std::exchange(normal_keys_, {}) + clear + painted_clear().blanks(window), window);
+    out.clear(std::exchange(normal_keys_, {}) + clear + painted_clear().blanks(window), window,
+              [](Window shown, int column) { return painted_clear().scrolled_row(shown, column); });
   }
 
   // A stop or a resize meanwhile has the window drawn again at once; the pause goes on.

@@ -21,6 +21,9 @@ struct KnownTerminal {
   // It fills a clear in the colours of the moment though its entry lacks bce, and it wraps its
   // lines again on a resize, where written blanks would count as text.
   bool fills_clears = false;
+  // Though it fills a clear and an erase, it leaves a row that a scroll brings in in its own
+  // default colours.
+  bool scrolls_in_own_colours = false;
   // It draws the cursor in the colours of the text in the cell, whatever colour the cursor is set
   // to: on an erased cell, in its default foreground.
   bool cursor_in_cell_colours = false;

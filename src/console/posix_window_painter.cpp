@@ -36,13 +36,13 @@ std::string WindowPainter::row(const WindowLayout& layout, int r, int& colour, b
     const Cell& cell = cells[static_cast<std::size_t>(c)];
     if (cell.holds == Cell::Holds::second_half) continue;
     if (cell.holds == Cell::Holds::wide && c + 1 >= end) break;
-    in_colour(cell.holds == Cell::Holds::nothing ? 0 : cell.colour);
+    in_colour(cell.holds == Cell::Holds::nothing ? layout.blanks(r) : cell.colour);
     drawn += cell.holds == Cell::Holds::nothing ? std::string(" ") : cell.glyph;
   }
   // A row filled to its last cell is left alone: an erase there would take that cell too.
   full = end == columns;
   if (!full) {
-    in_colour(0);
+    in_colour(layout.blanks(r));
     if (paints_) {
       drawn.append(static_cast<std::size_t>(columns - end - (last_row_short ? 1 : 0)), ' ');
     } else {
@@ -60,12 +60,28 @@ std::string WindowPainter::rows(const WindowLayout& layout, int from, int to,
   for (int r = std::max(from, 0); r < std::min(to, layout.window.rows); ++r) {
     drawn += row(layout, layout.top + r, colour, full);
   }
-  return drawn + typing + cursor(layout);
+  return drawn + typing + cursor(layout, typing);
 }
 
-std::string WindowPainter::cursor(const WindowLayout& layout) const {
-  const Place at = WindowLayout::shown(layout.cursor, layout.window.columns);
-  return with_parameters(cup_, at.row - layout.top, at.column);
+// A cursor that waits after the last column is put there as the text put it: by writing the
+// row's last character again. Where that would take the cursor on, it goes to the next row.
+std::string WindowPainter::cursor(const WindowLayout& layout, const std::string& typing) const {
+  const Place at = layout.cursor_drawn();
+  const int columns = layout.window.columns;
+  const std::vector<Cell>& cells = layout.row(at.row);
+  if (!layout.wrap_pending || last_cell_scrolls_ ||
+      cells.size() < static_cast<std::size_t>(columns)) {
+    const Place next = WindowLayout::shown(at, columns);
+    return with_parameters(cup_, std::min(next.row - layout.top, layout.window.rows - 1),
+                           next.column);
+  }
+  std::size_t last = cells.size() - 1;
+  if (cells[last].holds == Cell::Holds::second_half && last > 0) --last;
+  const Cell& cell = cells[last];
+  const std::string& colour = layout.colours[cell.colour];
+  std::string drawn = with_parameters(cup_, at.row - layout.top, static_cast<int>(last));
+  if (colour != typing) return drawn + colour + cell.glyph + typing;
+  return drawn + cell.glyph;
 }
 
 std::string WindowPainter::scroll(const WindowLayout& layout, int rows) const {
@@ -99,7 +115,7 @@ void redraw_window(Output& out, const EditedLine* line) {
   const WindowText& text = out.window_text();
   const WindowLayout layout = lay_out(text, window_to_draw(), line);
   out.echo(window_painter().rows(layout, 0, layout.window.rows, text.colour_now()));
-  const Place at = WindowLayout::shown(layout.cursor, layout.window.columns);
+  const Place at = layout.cursor_drawn();
   out.window_drawn(layout.window, at.row - layout.top, at.column,
                    static_cast<std::size_t>(layout.held));
 }

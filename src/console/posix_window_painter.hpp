@@ -24,8 +24,8 @@ class WindowPainter {
   // The window's rows `from` to `to` (counted from its top), then the cursor to its place in the
   // colours of what the user types (`typing`).
   std::string rows(const WindowLayout& layout, int from, int to, const std::string& typing) const;
-  // The cursor to its place alone.
-  std::string cursor(const WindowLayout& layout) const;
+  // The cursor to its place alone, the colours of what the user types (`typing`) in force.
+  std::string cursor(const WindowLayout& layout, const std::string& typing) const;
   // The window scrolled up `rows` rows: its last rows go to the terminal's scrollback.
   std::string scroll(const WindowLayout& layout, int rows) const;
 

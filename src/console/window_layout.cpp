@@ -66,15 +66,24 @@ class Writer {
 
   // A line the user ended with Enter: the cursor went to its end, on a row of its own where the
   // line fills its last row, and then to the next row.
+  // An empty line leaves the cursor where the program's text did, waiting in a full row.
   void entered(std::wstring_view line) {
-    typed(line.substr(0, line.size() - (line.ends_with(L'\n') ? 1 : 0)));
-    at_ = WindowLayout::shown(at_, columns());
+    const std::wstring_view text = line.substr(0, line.size() - (line.ends_with(L'\n') ? 1 : 0));
+    typed(text);
+    if (!text.empty()) at_ = WindowLayout::shown(at_, columns());
     line_feed();
   }
 
   Place at() const { return at_; }
   int row_begun() const { return row_begun_; }
-  void reach(Place place) { l_.lowest = std::max(l_.lowest, place.row); }
+  // A row first reached below the window's height came in by a scroll, in the colours of the
+  // moment.
+  void reach(Place place) {
+    for (int r = l_.lowest + 1; r <= place.row; ++r) {
+      if (r >= l_.window.rows) l_.scrolled_in.push_back(colour_);
+    }
+    l_.lowest = std::max(l_.lowest, place.row);
+  }
   int top() const { return std::max(0, l_.lowest - std::max(l_.window.rows, 1) + 1); }
 
  private:
@@ -183,15 +192,16 @@ HeldFrom held_line_feeds(const WindowText& text) {
   return {parts.size() - 1, last == std::string::npos ? 0 : last + 1};
 }
 
-// Where the edited line ends, and so the rows the window shows.
-void settle(WindowLayout& layout, Writer& writer, int top) {
+// Where the edited line ends, and so the rows the window shows. `typed` tells whether any text
+// follows the program's.
+void settle(WindowLayout& layout, Writer& writer, int top, bool typed) {
   layout.line_end = writer.at();
-  writer.reach(WindowLayout::shown(layout.cursor, layout.window.columns));
+  layout.wrap_pending = !typed && layout.cursor.column >= layout.window.columns;
+  writer.reach(layout.cursor_drawn());
   // The line was typed up to its end, where the cursor stood on a row of its own after a full row.
-  writer.reach(WindowLayout::shown(layout.line_end, layout.window.columns));
+  if (typed) writer.reach(WindowLayout::shown(layout.line_end, layout.window.columns));
   // The cursor stays in view: a line taller than the window shows the rows around it.
-  layout.top = std::min(std::max(writer.top(), top),
-                        WindowLayout::shown(layout.cursor, layout.window.columns).row);
+  layout.top = std::min(std::max(writer.top(), top), layout.cursor_drawn().row);
 }
 
 }  // namespace
@@ -204,6 +214,16 @@ const std::vector<Cell>& WindowLayout::row(int r) const {
   static const std::vector<Cell> none;
   return r >= 0 && static_cast<std::size_t>(r) < rows.size() ? rows[static_cast<std::size_t>(r)]
                                                              : none;
+}
+
+unsigned short WindowLayout::blanks(int r) const {
+  if (r < window.rows) return 0;
+  const auto scrolled = static_cast<std::size_t>(r - window.rows);
+  return scrolled < scrolled_in.size() ? scrolled_in[scrolled] : typing;
+}
+
+Place WindowLayout::cursor_drawn() const {
+  return wrap_pending ? cursor : shown(cursor, window.columns);
 }
 
 Place WindowLayout::shown(Place place, int columns) {
@@ -235,14 +255,15 @@ WindowLayout lay_out(const WindowText& text, Window window, const EditedLine* li
     layout.typing = writer.colour(text.colour_now());
     writer.typed(line->text, line->cursor);
   }
-  settle(layout, writer, top);
+  settle(layout, writer, top, line != nullptr && !line->text.empty());
   return layout;
 }
 
 void extend_line(WindowLayout& layout, std::wstring_view more, int top) {
+  if (more.empty()) return;
   Writer writer(layout);
   writer.typed(more);
-  settle(layout, writer, top);
+  settle(layout, writer, top, true);
 }
 
 }  // namespace console

@@ -48,10 +48,22 @@ struct WindowLayout {
   Place line_end;    // where the edited line ends, or the text where none is edited
   int held = 0;      // the line feeds at the text's end held back at the window's last row
   unsigned short typing = 0;  // the colours of the edited line
+  // The colours each row's blanks were made in, from the first row a scroll brought into the
+  // window on: those in force at that scroll. The rows the window held at the clear have the
+  // clear's.
+  std::vector<unsigned short> scrolled_in;
+  // Nothing is typed after the program's text, which filled its row to the last cell: the
+  // cursor waits there for the next character, as the terminal leaves it.
+  bool wrap_pending = false;
 
   const std::vector<Cell>& row(int r) const;
   // Whether text wrapped onto row `r` from the row above.
   bool continues(int r) const;
+  // The colours of row `r`'s blanks; a row below those laid out came in as the line was typed.
+  unsigned short blanks(int r) const;
+  // Where the cursor is drawn: after typed text that fills its row, at the next row's start, as
+  // the line editor puts it; after the program's own text it waits in the row.
+  Place cursor_drawn() const;
   // A cursor after the window's last column stands at the start of the next row.
   static Place shown(Place place, int columns);
 };

@@ -1,5 +1,6 @@
 // The line feeds held back at the bottom of a window whose cursor is known: the arithmetic of
-// rows (line feeds, wrapped rows, tabs), and what releases or drops what is held.
+// rows (line feeds, wrapped rows, tabs), and what releases or drops what is held; and the rows a
+// scroll brings in, filled where the terminal would leave them in its own colours.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,12 +14,22 @@ using console::Window;
 
 constexpr Window small{3, 10};  // rows 0 to 2
 
+// What goes out of `text` written after a clear of `small`.
+struct Case {
+  const char* name;
+  const char* text;
+  const char* written;
+};
+
+void expect_written(const Case& c, console::ScrolledRowFill fill = nullptr) {
+  SCOPED_TRACE(c.name);
+  Output out = Output::to_text();
+  out.clear("", small, fill);
+  out.write(c.text);
+  EXPECT_EQ(out.text(), c.written);
+}
+
 TEST(HeldLineFeeds, OnlyThoseThatWouldMoveTheCursorBelowTheLastRow) {
-  struct Case {
-    const char* name;
-    const char* text;
-    const char* written;
-  };
   const Case cases[] = {
       {"rows that fit", "a\nb\n", "a\nb\n"},
       {"below the last row", "a\n\n\n\n", "a\n\n"},
@@ -32,13 +43,7 @@ TEST(HeldLineFeeds, OnlyThoseThatWouldMoveTheCursorBelowTheLastRow) {
        "\xc3\xb3\xc3\xb3\xc3\xb3\xc3\xb3\xc3\xb3\xc3\xb3\xc3\xb3\xc3\xb3\xc3\xb3\xc3\xb3\n\n"},
       {"feeds in the middle scroll as they did", "\n\n\n\n\nx\n\n", "\n\n\n\n\nx\n"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Output out = Output::to_text();
-    out.clear("<clear>", small);
-    out.write(c.text);
-    EXPECT_EQ(out.text(), std::string("<clear>") + c.written);
-  }
+  for (const Case& c : cases) expect_written(c);
 }
 
 TEST(HeldLineFeeds, TextOrAColourChangeReleasesThemFirstAndAClearDropsThem) {
@@ -70,9 +75,45 @@ TEST(HeldLineFeeds, HeldOnesGoOnceTheUserHasTyped) {
   Output out = Output::to_text();
   out.clear("<clear>", small);
   out.write("a\nb\nc\n\n");
-  out.typed("1\n");  // a line editor ended its line
+  out.typed("1\n", small, 2, 1);  // a line editor ended its line, with its line feed
   out.write("\n");
-  EXPECT_EQ(out.text(), "<clear>a\nb\nc\n\n\n");
+  EXPECT_EQ(out.text(), "<clear>a\nb\nc\n\n\n\n");
+}
+
+// Each row that a scroll brings in gets the fill, after the character that brought it in: a line
+// feed, or the first character past the last column; a line feed held back brings none in until
+// it goes.
+TEST(ScrolledRows, AreFilledAfterTheCharacterThatBroughtThemIn) {
+  const console::ScrolledRowFill fill = [](Window, int column) {
+    return "<fill " + std::to_string(column) + ">";
+  };
+  const Case cases[] = {
+      {"rows that fit", "a\nb\nc", "a\nb\nc"},
+      {"a line feed at the last row", "a\nb\nc\nd\ne", "a\nb\nc\n<fill 0>d\n<fill 0>e"},
+      {"a character past the last column", "a\nb\n0123456789xy", "a\nb\n0123456789x<fill 1>y"},
+      {"a character of two bytes", "a\nb\n0123456789\xc3\xb3y",
+       "a\nb\n0123456789\xc3\xb3<fill 1>y"},
+      {"the feed that ends a row of text, the rest held", "a\nb\nc\n\n\n", "a\nb\nc\n<fill 0>"},
+  };
+  for (const Case& c : cases) expect_written(c, fill);
+  Output out = Output::to_text();
+  out.clear("", small, fill);
+  out.write("a\nb\nc\n\n\n");
+  out.write("d");
+  EXPECT_EQ(out.text(), "a\nb\nc\n<fill 0>\n<fill 0>\n<fill 0>d") << "the held ones, once they go";
+}
+
+// After a typed line, its line feed goes from where the line editor left the cursor, and the
+// cursor is followed from there.
+TEST(ScrolledRows, AreFilledAfterATypedLineToo) {
+  Output out = Output::to_text();
+  out.clear("", small, [](Window, int) { return std::string("<fill>"); });
+  out.write("a\nb\nPodaj: ");
+  out.typed("12\n", small, 1, 9);  // a line drawn higher up, as after Home in a taller one
+  out.write("\n\n");
+  out.typed("3\n", small, 2, 1);
+  out.write("x");
+  EXPECT_EQ(out.text(), "a\nb\nPodaj: \n\n<fill>\n<fill>\n<fill>x");
 }
 
 }  // namespace

@@ -106,4 +106,26 @@ TEST(PaintedClear, TheLastCellIsInsertedWhereWritingItWouldScroll) {
   EXPECT_EQ(console::PaintedClear(true, entry, {}).blanks(window), "\x1b[1;1H   \x1b[1;1H");
 }
 
+// After a scroll the new last row's blanks are painted from the cursor, which goes back there;
+// where the terminal fills a clear and an erase but not a scrolled row, an erase does it.
+TEST(PaintedClear, TheRestOfARowAScrollBringsIn) {
+  console::Terminfo entry;
+  entry.cup = "\x1b[%i%p1%d;%p2%dH";
+  entry.el = "<el>";
+  entry.xenl = entry.am = true;
+  const console::Window window{2, 4};
+  const KnownTerminal kitty{.name = "k", .fills_clears = true, .scrolls_in_own_colours = true};
+  const KnownTerminal fills{.name = "f", .fills_clears = true};
+  EXPECT_EQ(console::PaintedClear(true, entry, {}).scrolled_row(window, 1), "   \x1b[2;2H");
+  EXPECT_EQ(console::PaintedClear(true, entry, {}).scrolled_row(window, 4), "") << "a full row";
+  EXPECT_EQ(console::PaintedClear(true, entry, kitty).scrolled_row(window, 0), "<el>");
+  EXPECT_EQ(console::PaintedClear(true, entry, fills).scrolled_row(window, 0), "");
+  EXPECT_EQ(console::PaintedClear(false, entry, kitty).scrolled_row(window, 0), "") << "no colours";
+  entry.bce = true;
+  EXPECT_EQ(console::PaintedClear(true, entry, {}).scrolled_row(window, 0), "") << "bce";
+  entry.bce = entry.xenl = false;
+  EXPECT_EQ(console::PaintedClear(true, entry, {}).scrolled_row(window, 0), "   \x1b[2;1H")
+      << "the last cell would scroll again, and the entry cannot insert";
+}
+
 }  // namespace

@@ -137,6 +137,47 @@ TEST_F(WindowLayoutTest, ColoursAreKeptForTheirCells) {
   EXPECT_EQ(l.colours[l.row(0)[2].colour], "<blue>");  // typed in the colour in force
 }
 
+// Where the program's own text fills its row, the cursor waits after its last cell, as the terminal
+// leaves it, with no row scrolled in for it; typed text moves it on, as the line editor does.
+TEST_F(WindowLayoutTest, TheCursorWaitsAfterTheProgramsTextThatFillsItsRow) {
+  const WindowText text = text_of("x\n12345", {2, 5});
+  const std::wstring empty;
+  const std::wstring typed = L"6";
+  const EditedLine none{empty, 0};
+  const EditedLine six{typed, 1};
+  for (const EditedLine* line : {static_cast<const EditedLine*>(nullptr), &none}) {
+    const WindowLayout l = lay_out(text, {2, 5}, line);
+    EXPECT_TRUE(l.wrap_pending);
+    EXPECT_EQ(l.cursor_drawn(), (Place{1, 5}));
+    EXPECT_EQ(l.top, 0);
+  }
+  const WindowLayout l = lay_out(text, {2, 5}, &six);
+  EXPECT_FALSE(l.wrap_pending);
+  EXPECT_EQ(l.cursor_drawn(), (Place{2, 1}));
+  EXPECT_EQ(l.top, 1);
+  // Enter on the empty line takes the cursor from there to the next row's start.
+  WindowText entered = text_of("12345", {3, 5});
+  entered.typed("\n");
+  entered.text("z");
+  EXPECT_EQ(shown(lay_out(entered, {3, 5})), (std::vector<std::string>{"12345", "z", ""}));
+}
+
+// A row the window had at the clear has the clear's blanks; one that a scroll brought in, those
+// of the colours in force then, as a terminal erases it; one below those the text reached came in
+// as the line was typed.
+TEST_F(WindowLayoutTest, RowsAScrollBringsInHaveTheBlanksOfTheirMoment) {
+  WindowText text = text_of("a\nb\n", {2, 10});
+  text.colour("<blue>");
+  text.text("c\nd");
+  const std::wstring typed = L"1";
+  const EditedLine line{typed, 1};
+  const WindowLayout l = lay_out(text, {2, 10}, &line);
+  std::vector<std::string> blanks;
+  for (int r = 0; r < 5; ++r) blanks.push_back(l.colours[l.blanks(r)]);
+  EXPECT_EQ(blanks, (std::vector<std::string>{"<fill>", "<fill>", "<fill>", "<blue>", "<blue>"}));
+  EXPECT_EQ(lay_out(text, {4, 10}, &line).blanks(3), 0) << "a row the window had at the clear";
+}
+
 // A line taller than the window shows its last rows, or those around the cursor where it stands
 // higher up; the window's top is never above where the terminal has scrolled already.
 TEST_F(WindowLayoutTest, ALineTallerThanTheWindowShowsTheCursorsRows) {

@@ -9,16 +9,19 @@
 #include <sys/eventfd.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
 #include "pipe_run.hpp"
+#include "skips.hpp"
 #include "terminal_session.hpp"
 #include "transcripts.hpp"
 
@@ -49,6 +52,13 @@ TEST(ExitStatus, AReaderThatWentAwayEndsTheRunQuietly) {
 // A terminal's hang-up and its signal are POSIX's, and so are the outputs below that fail each in
 // a way of its own.
 #ifndef LICZYDLAK_UNDER_WINE
+// A wait status in words.
+std::string how_it_ended(int status) {
+  if (WIFSIGNALED(status)) return "by signal " + std::to_string(WTERMSIG(status));
+  if (WIFEXITED(status)) return "with exit status " + std::to_string(WEXITSTATUS(status));
+  return "not yet";
+}
+
 // The window closed during an entry, under a shell that keeps the hang-up signal from its jobs:
 // the read ends the input, and the line feed after it cannot be written.
 TEST(ExitStatus, ATerminalThatHungUpEndsTheRunAsTheHangUpSignal) {
@@ -61,6 +71,8 @@ TEST(ExitStatus, ATerminalThatHungUpEndsTheRunAsTheHangUpSignal) {
   ASSERT_TRUE(t.wait_for_row(1, "Podaj pierwszy skladnik: 12"));
   t.hang_up();
   EXPECT_EQ(t.wait_exit(), 128 + SIGHUP);
+  // By the signal itself, not by an exit with the status a shell reports for it.
+  EXPECT_EQ(how_it_ended(t.wait_status()), "by signal " + std::to_string(SIGHUP));
   std::stringstream written;
   written << std::ifstream(errors).rdbuf();
   EXPECT_EQ(written.str(), "") << "told on standard error";
@@ -149,6 +161,31 @@ int event_counter() {  // EINVAL: it takes writes of eight bytes alone
   return eventfd(0, EFD_CLOEXEC);
 }
 
+int null_device() {  // for the kernel to refuse every write to it
+  return open("/dev/null", O_WRONLY | O_CLOEXEC);
+}
+
+// EIO, as from a disk's error: the test's own memory, at its last page, which is the kernel's and
+// never a process's. A file, so the failure is no terminal's hang-up.
+int unmapped_memory() {
+  const int fd = open("/proc/self/mem", O_WRONLY | O_CLOEXEC);
+  if (fd < 0 || lseek(fd, -4096, SEEK_SET) == -1) std::abort();
+  return fd;
+}
+
+// A write that takes nothing and tells no error: the memory of a process that has ended.
+int memory_of_an_ended_process() {
+  const pid_t child = fork();
+  if (child == 0) {
+    pause();
+    _exit(0);
+  }
+  const int fd = open(("/proc/" + std::to_string(child) + "/mem").c_str(), O_WRONLY | O_CLOEXEC);
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  return fd;
+}
+
 // The limit on the size of files, for this process and the calculator it starts, for as long as
 // it lives; past it a write fails rather than raising SIGXFSZ.
 class FileSizeLimit {
@@ -172,18 +209,30 @@ class FileSizeLimit {
   sighandler_t previous_signal_ = SIG_DFL;
 };
 
+// A full disk's reason and a closed output's have their tests above. The errors that no file here
+// gives come last, each as the kernel refuses every write with it.
 TEST(FailingOutput, EachReasonIsToldInWords) {
   struct {
     const char* output;
     int (*open)();
     const char* reason;
+    int refused = 0;  // the error with which the kernel refuses every write instead
   } const cases[] = {
       {"a file at the size limit", file_at_the_size_limit, "plik jest za duzy"},
       {"a sealed file", sealed_file, "brak uprawnien"},
+      {"memory where nothing is mapped", unmapped_memory, "blad wejscia-wyjscia"},
+      {"an output that takes nothing", memory_of_an_ended_process, "blad wejscia-wyjscia"},
       {"an event counter", event_counter, "blad systemu nr 22"},  // any other reason
+      {"a disk over its quota", null_device, "przekroczony przydzial miejsca na dysku", EDQUOT},
+      {"a write that a security module forbids", null_device, "brak uprawnien", EACCES},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.output);
+    std::optional<support::RefusedWrites> refused;
+    if (c.refused != 0) {
+      SKIP_WITHOUT_SYSTEM_CALL_FILTERS();
+      refused.emplace(c.refused);
+    }
     const int out = c.open();
     ASSERT_GE(out, 0);
     const FileSizeLimit limit(size_limit);  // which only the file at the limit reaches

@@ -11,20 +11,9 @@
 
 namespace {
 
+using support::cell_not_grey;
 using support::GnuScreen;
 using support::TerminalSession;
-
-// The first cell whose background is not the light grey of the clear, or "" when there is none.
-std::string cell_not_grey(const TerminalSession& t) {
-  for (int r = 0; r < t.rows(); ++r) {
-    for (int c = 0; c < t.columns(); ++c) {
-      if (t.cell(r, c).bg != support::light_grey) {
-        return "row " + std::to_string(r) + " column " + std::to_string(c);
-      }
-    }
-  }
-  return "";
-}
 
 // The last cell, where a character can scroll the window, as GNU screen's own entry has it
 // (the cursor held in the last column) and as an entry without that says.
@@ -47,6 +36,28 @@ TEST(GnuScreen, AClearLeavesEveryCellInTheFillColour) {
         << "the terminal's own background at " << cell_not_grey(t);
     t.type("\n8\n");
     EXPECT_EQ(support::answer_exit_question_yes(t), 0);
+  }
+}
+
+// A screen longer than the window, or wider, scrolls rows into it, which GNU screen would leave in
+// its own colours; each size as the window opens and after a resize to it.
+TEST(GnuScreen, RowsAScrollBringsInAreInTheFillColour) {
+  struct Size {
+    int rows;
+    int columns;
+  };
+  for (const Size size : {Size{18, 80}, Size{22, 50}, Size{24, 49}}) {
+    SCOPED_TRACE(std::to_string(size.columns) + "x" + std::to_string(size.rows));
+    const GnuScreen screen("screen");
+    TerminalSession t(screen.environment(), size.rows, size.columns, screen.command_line());
+    ASSERT_TRUE(t.wait_until([&] { return t.screen().find("8. Wyjscie") != std::string::npos; }))
+        << t.screen();
+    EXPECT_EQ(cell_not_grey(t), "") << "the terminal's own background";
+    t.type("1\n");
+    ASSERT_TRUE(t.wait_for("skladnik:")) << t.screen();
+    t.type(std::string(3 * size.columns, '5') + "\n" + std::string(2 * size.columns, '6') + "\n");
+    ASSERT_TRUE(t.wait_for("wyniku")) << t.screen();
+    EXPECT_EQ(cell_not_grey(t), "") << "the terminal's own background";
   }
 }
 

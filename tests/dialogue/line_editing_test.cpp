@@ -93,6 +93,49 @@ TEST(LineEditing, KeysEditTheLineBeforeItIsTaken) {
   }
 }
 
+// A byte that begins no whole UTF-8 character shows as U+FFFD and stays in the line, where it is
+// no digit: the number is what stands before it, and the next entry refuses the rest. Had it
+// vanished, 12, the byte and 3 would read as 123.
+TEST(LineEditing, AByteThatIsNotUtf8ShowsAsTheReplacementCharacterAndIsNoDigit) {
+  const std::string replacement = "\xef\xbf\xbd";
+  struct {
+    const char* what;
+    const char* locale;
+    std::string keys;  // typed at the first addend
+    std::string shown;
+    const char* then;  // Enter, and 0 at each entry that asks
+    const char* sum;
+  } const cases[] = {
+      {"0xff between digits", "LC_ALL=C.UTF-8",
+       "12\xff"
+       "3",
+       "12" + replacement + "3", "\n0\n", "12"},
+      {"0xff before a digit", "LC_ALL=C.UTF-8",
+       "\xff"
+       "3",
+       replacement + "3", "\n0\n0\n", "0"},
+      {"0xff in a locale of another codeset", "LC_ALL=C",
+       "12\xff"
+       "3",
+       "12" + replacement + "3", "\n0\n", "12"},
+      {"the first byte of a letter, cut short by a digit", "LC_ALL=C.UTF-8",
+       "12\xc5"
+       "3",
+       "12" + replacement + "3", "\n0\n", "12"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TerminalSession t({c.locale});
+    ASSERT_TRUE(start_addition(t));
+    t.type(c.keys);
+    const std::string prompt = "Podaj pierwszy skladnik: ";
+    EXPECT_TRUE(t.wait_for_row(1, prompt + c.shown)) << t.screen();
+    EXPECT_EQ(t.row(1), prompt + c.shown);
+    t.type(c.then);
+    EXPECT_TRUE(t.wait_for("Suma wynosi " + std::string(c.sum) + ".000000", 5)) << t.screen();
+  }
+}
+
 TEST(LineEditing, ThePromptStaysAsTheDialogueWroteIt) {
   TerminalSession t;
   ASSERT_TRUE(start_addition(t));

@@ -15,6 +15,7 @@
 
 #include "gnu_screen.hpp"
 #include "process_checks.hpp"
+#include "screen_colours.hpp"
 #include "screen_text.hpp"
 #include "skips.hpp"
 #include "terminal_session.hpp"
@@ -129,6 +130,14 @@ const Case cases[] = {
      0,
      {{4, 30}, {15, 120}}},
     {"MainMenusEntryOnTheLastRow", {24, 80}, {}, "", d100.substr(0, 80), 3, {{24, 60}, {24, 80}}},
+    // The first screen scrolls its last rows in, in the menu's colours, not in the clear's.
+    {"MainMenusEntryInAWindowShorterThanTheScreen",
+     {24, 80},
+     {},
+     "",
+     "12",
+     0,
+     {{20, 48}, {16, 80}}},
     {"StopAfterAResize",
      {24, 80},
      {addition},
@@ -225,6 +234,20 @@ void reach_line(Terminal& t, const Case& c, int rows, int columns) {
   })) << t.screen();
 }
 
+// Once the window is still, it is what the fresh run shows, and the fresh run's own window holds
+// none of the terminal's own background where the terminal tells it.
+template <class Terminal>
+void expect_as_fresh(Terminal& t, Terminal& fresh, Size last) {
+  if constexpr (requires { fresh.cell(0, 0); }) {
+    EXPECT_EQ(support::cell_not_grey(fresh), "") << "the terminal's own background in a fresh run";
+  }
+  const std::string expected = seen(fresh);
+  EXPECT_TRUE(t.wait_until([&] { return seen(t) == expected; }))
+      << "the window after the resizes:\n"
+      << seen(t) << "\na fresh run at " << last.rows << "x" << last.columns << ":\n"
+      << expected;
+}
+
 template <class Terminal>
 void resize_and_compare(Terminal& t, Terminal& fresh, const Case& c) {
   reach_line(t, c, c.window.rows, c.window.columns);
@@ -242,12 +265,49 @@ void resize_and_compare(Terminal& t, Terminal& fresh, const Case& c) {
     }
   }
   reach_line(fresh, c, c.sizes.back().rows, c.sizes.back().columns);
-  const std::string expected = seen(fresh);
-  EXPECT_TRUE(t.wait_until([&] { return seen(t) == expected; }))
-      << "the window after the resizes:\n"
-      << seen(t) << "\na fresh run at " << c.sizes.back().rows << "x" << c.sizes.back().columns
-      << ":\n"
-      << expected;
+  expect_as_fresh(t, fresh, c.sizes.back());
+}
+
+// Runs `compare` with a session of `emulator` at `start`, behind a link of `link` (tmux alone),
+// and a fresh one at `last`.
+template <class Compare>
+void in_sessions(Emulator emulator, Size start, Size last, std::chrono::milliseconds link,
+                 const Compare& compare) {
+  switch (emulator) {
+    case Emulator::libvterm: {
+      support::TerminalSession t({}, start.rows, start.columns);
+      support::TerminalSession fresh({}, last.rows, last.columns);
+      compare(t, fresh);
+      break;
+    }
+    case Emulator::gnu_screen: {
+      const support::GnuScreen screen("screen");
+      const support::GnuScreen fresh_screen("screen");
+      support::TerminalSession t(screen.environment(), start.rows, start.columns,
+                                 screen.command_line());
+      support::TerminalSession fresh(fresh_screen.environment(), last.rows, last.columns,
+                                     fresh_screen.command_line());
+      compare(t, fresh);
+      break;
+    }
+    case Emulator::tmux: {
+      support::TmuxSession t(start.rows, start.columns, link);
+      support::TmuxSession fresh(last.rows, last.columns);
+      ASSERT_TRUE(t.started() && fresh.started());
+      compare(t, fresh);
+      break;
+    }
+    case Emulator::xterm:
+    case Emulator::xterm_reflowing_cursor_line: {
+      SKIP_WITHOUT_XTERM_HARNESS();
+      const bool reflow = emulator == Emulator::xterm_reflowing_cursor_line;
+      support::XtermSession t(start.rows, start.columns, reflow);
+      support::XtermSession fresh(last.rows, last.columns, reflow);
+      ASSERT_TRUE(t.started() && fresh.started()) << "the xterm.js harness: npm ci in tests/xterm";
+      compare(t, fresh);
+      break;
+    }
+  }
 }
 
 class ResizeCase : public testing::TestWithParam<std::tuple<Emulator, Case>> {};
@@ -263,42 +323,8 @@ TEST_P(ResizeCase, TheWindowIsWhatAFreshRunAtTheFinalSizeShows) {
   if (emulator == Emulator::gnu_screen && program_slowed()) {
     GTEST_SKIP() << "GNU screen with a program slowed by the sanitizers or by memcheck";
   }
-  const Size& last = c.sizes.back();
-  switch (emulator) {
-    case Emulator::libvterm: {
-      support::TerminalSession t({}, c.window.rows, c.window.columns);
-      support::TerminalSession fresh({}, last.rows, last.columns);
-      resize_and_compare(t, fresh, c);
-      break;
-    }
-    case Emulator::gnu_screen: {
-      const support::GnuScreen screen("screen");
-      const support::GnuScreen fresh_screen("screen");
-      support::TerminalSession t(screen.environment(), c.window.rows, c.window.columns,
-                                 screen.command_line());
-      support::TerminalSession fresh(fresh_screen.environment(), last.rows, last.columns,
-                                     fresh_screen.command_line());
-      resize_and_compare(t, fresh, c);
-      break;
-    }
-    case Emulator::tmux: {
-      support::TmuxSession t(c.window.rows, c.window.columns, c.link);
-      support::TmuxSession fresh(last.rows, last.columns);
-      ASSERT_TRUE(t.started() && fresh.started());
-      resize_and_compare(t, fresh, c);
-      break;
-    }
-    case Emulator::xterm:
-    case Emulator::xterm_reflowing_cursor_line: {
-      SKIP_WITHOUT_XTERM_HARNESS();
-      const bool reflow = emulator == Emulator::xterm_reflowing_cursor_line;
-      support::XtermSession t(c.window.rows, c.window.columns, reflow);
-      support::XtermSession fresh(last.rows, last.columns, reflow);
-      ASSERT_TRUE(t.started() && fresh.started()) << "the xterm.js harness: npm ci in tests/xterm";
-      resize_and_compare(t, fresh, c);
-      break;
-    }
-  }
+  in_sessions(emulator, c.window, c.sizes.back(), c.link,
+              [&c](auto& t, auto& fresh) { resize_and_compare(t, fresh, c); });
 }
 
 std::string case_name(const testing::TestParamInfo<ResizeCase::ParamType>& info) {
@@ -324,6 +350,61 @@ std::vector<std::tuple<Emulator, Case>> runs() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Resize, ResizeCase, testing::ValuesIn(runs()), case_name);
+
+// A resize at a wait that reads no line of its own (the key wait), or an empty one (the Enter
+// wait, the exit question), each at the width that the last row of its text fills exactly, where
+// the cursor waits in that row's last column for the next character, as the terminal left it;
+// and in a window smaller than the text.
+struct Wait {
+  const char* name;
+  std::string keys;   // typed at the main menu
+  std::string shown;  // what shows of the wait's text at every size
+  Size size;          // the window's size from 24x80
+};
+
+const Wait waits[] = {
+    {"KeyWaitAt44Columns", "4\n1\n0\n", "menu...", {24, 44}},
+    {"EnterWaitAt50Columns", "1\n2\n3\n", "ENTER", {24, 50}},
+    {"ExitQuestionAt34Columns", "8\n", "(T/N)", {24, 34}},
+    {"KeyWaitIn11x3", "4\n1\n0\n", "menu...", {3, 11}},
+};
+
+void PrintTo(const Wait& w, std::ostream* out) {
+  *out << w.name;
+}
+
+template <class Terminal>
+void reach_wait(Terminal& t, const Wait& w) {
+  ASSERT_TRUE(t.wait_until([&] { return t.screen().find("8. Wyjscie") != std::string::npos; }))
+      << t.screen();
+  const std::size_t drawn = t.raw().size();
+  t.type(w.keys);
+  ASSERT_TRUE(t.wait_until([&] {
+    return t.raw().size() > drawn && t.screen().find(w.shown) != std::string::npos;
+  })) << t.screen();
+}
+
+class ResizeAtAWait : public testing::TestWithParam<std::tuple<Emulator, Wait>> {};
+
+TEST_P(ResizeAtAWait, TheWindowIsWhatAFreshRunAtThatSizeShows) {
+  const auto& [emulator, w] = GetParam();
+  in_sessions(emulator, {24, 80}, w.size, 0ms, [&w](auto& t, auto& fresh) {
+    reach_wait(t, w);
+    const std::size_t drawn = t.raw().size();
+    t.resize(w.size.rows, w.size.columns);
+    ASSERT_TRUE(t.wait_until([&] { return t.raw().size() > drawn; })) << "no redraw";
+    reach_wait(fresh, w);
+    expect_as_fresh(t, fresh, w.size);
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Resize, ResizeAtAWait,
+                         testing::Combine(testing::Values(Emulator::libvterm, Emulator::tmux),
+                                          testing::ValuesIn(waits)),
+                         [](const testing::TestParamInfo<ResizeAtAWait::ParamType>& info) {
+                           return std::string(name_of(std::get<0>(info.param))) +
+                                  std::get<1>(info.param).name;
+                         });
 
 // The window drawn again at each size, with the line whole and the dialogue above it; nothing is
 // asked of the terminal, so nothing waits for an answer.

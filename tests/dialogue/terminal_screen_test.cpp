@@ -1,15 +1,21 @@
 // The calculator in a real pseudo-terminal, read by a terminal emulator: what a person sees.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "pipe_run.hpp"
 #include "process_checks.hpp"
 #include "screen_colours.hpp"
 #include "screen_text.hpp"
 #include "skips.hpp"
+#include "temporary_directory.hpp"
 #include "terminal_session.hpp"
 
 namespace {
@@ -239,6 +245,46 @@ TEST(TerminalScreen, AReadErrorEndsTheInput) {
   TerminalSession t({}, 30, 80, "set -m; trap '' TTIN TTOU; \"$0\" & wait $!");
   EXPECT_EQ(t.wait_exit(), 0) << "a job whose terminal refuses its reads went on reading\n"
                               << t.screen();
+}
+
+// While it lives, a process whose parent ends below the test becomes the test's child, outside
+// the session of the terminal it was started in.
+class Subreaper {
+ public:
+  Subreaper() { prctl(PR_SET_CHILD_SUBREAPER, 1); }
+  ~Subreaper() { prctl(PR_SET_CHILD_SUBREAPER, 0); }
+  Subreaper(const Subreaper&) = delete;
+  Subreaper& operator=(const Subreaper&) = delete;
+};
+
+// A job left in the background by a shell that has gone: no process of its group has a parent in
+// the terminal's session (its new parent is the test), so its reads fail with EIO rather than stop
+// it, though the terminal shows the keys as ready to read. Unlike the job above, which is told
+// before it reads, this one learns it from the read: the first key ends the input, and the run.
+TEST(TerminalScreen, AFailingReadEndsTheInputAtOnce) {
+  const std::string folder = new_temporary_directory("orphaned");
+  ASSERT_FALSE(folder.empty());
+  const std::string ended = folder + "/ended";  // open for writing until the calculator ends
+  const std::string pid_file = folder + "/pid";
+  ASSERT_EQ(mkfifo(ended.c_str(), 0600), 0);
+  const Subreaper reaper;
+  // A shell with job control runs one that starts the calculator in the background, reading the
+  // terminal (<&2, where a shell without job control gives a background job /dev/null), and ends;
+  // the first then holds the foreground, reading nothing from the terminal, until the calculator
+  // ends.
+  TerminalSession t({}, 30, 80,
+                    "set -m; sh -c '\"$0\" <&2 3>\"$1\" & echo $! >\"$2\"' \"$0\" '" + ended +
+                        "' '" + pid_file + "'; exec cat '" + ended + "'");
+  ASSERT_TRUE(reach_main_menu(t));
+  pid_t pid = 0;
+  ASSERT_TRUE(look_until([&] { return std::ifstream(pid_file) >> pid && pid > 0; }, 10));
+  t.type("1\n");
+  const support::Run run = wait_end(pid, 10);
+  EXPECT_TRUE(run.finished) << "the calculator went on reading after its read failed\n"
+                            << t.screen();
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(t.wait_exit(), 0);
+  std::filesystem::remove_all(folder);
 }
 
 TEST(TerminalScreen, OnEightColoursTheBrightColoursAreBold) {

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 #include "spawned_process.hpp"
 
@@ -32,10 +33,13 @@ int milliseconds_left(Clock::time_point deadline) {
   return static_cast<int>(std::max<long>(left.count(), 0));
 }
 
+int refused_error = 0;  // while a RefusedWrites lives
+
 // The command line: the calculator, behind the wrapper named in LICZYDLAK_TEST_WRAPPER if any
-// (a memory checker, for instance).
+// (a memory checker, for instance), and behind the filter of its writes outside that.
 std::vector<std::string> command() {
   std::vector<std::string> words;
+  if (refused_error != 0) words = {REFUSED_WRITES, std::to_string(refused_error)};
   if (const char* wrapper = std::getenv("LICZYDLAK_TEST_WRAPPER")) {
     std::istringstream split(wrapper);
     for (std::string word; split >> word;) words.push_back(word);
@@ -69,6 +73,12 @@ bool look_until(const std::function<bool()>& done, double seconds) {
 
 std::string calculator_path() {
   return LICZYDLAK_EXE;
+}
+
+RefusedWrites::RefusedWrites(int error) : outer_(std::exchange(refused_error, error)) {}
+
+RefusedWrites::~RefusedWrites() {
+  refused_error = outer_;
 }
 
 pid_t start_calculator(int in, int out, const std::vector<std::string>& environment, int err,

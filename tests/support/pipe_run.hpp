@@ -54,4 +54,17 @@ bool look_until(const std::function<bool()>& done, double seconds);
 // The path of the calculator under test.
 std::string calculator_path();
 
+// While it lives, the kernel refuses every write of the calculators started here to their standard
+// output with `error`, for the failures that no file here gives (refused_writes.cpp).
+class RefusedWrites {
+ public:
+  explicit RefusedWrites(int error);
+  ~RefusedWrites();
+  RefusedWrites(const RefusedWrites&) = delete;
+  RefusedWrites& operator=(const RefusedWrites&) = delete;
+
+ private:
+  int outer_;
+};
+
 }  // namespace support

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "terminal_session.hpp"
 
 namespace support {
@@ -26,6 +28,24 @@ inline void expect_colours(const TerminalSession& t, int row, int column, int fg
 inline void expect_look(const TerminalSession& t, int row, int column, int fg, int bg, bool bold) {
   expect_colours(t, row, column, fg, bg);
   EXPECT_EQ(t.cell(row, column).bold, bold) << "row " << row << " column " << column;
+}
+
+// The first cell whose background is not the light grey of the clear, or "" when there is none;
+// the signature's band is dark grey.
+inline std::string cell_not_grey(const TerminalSession& t) {
+  for (int r = 0; r < t.rows(); ++r) {
+    const std::size_t signature = t.row(r).find("by Pirmon54");
+    for (int c = 0; c < t.columns(); ++c) {
+      const auto column = static_cast<std::size_t>(c);
+      if (signature != std::string::npos && column >= signature && column < signature + 11) {
+        continue;
+      }
+      if (t.cell(r, c).bg != light_grey) {
+        return "row " + std::to_string(r) + " column " + std::to_string(c);
+      }
+    }
+  }
+  return "";
 }
 
 }  // namespace support

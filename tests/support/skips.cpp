@@ -1,11 +1,14 @@
 #include "skips.hpp"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "spawned_process.hpp"
 
 namespace support {
 
@@ -50,6 +53,15 @@ std::string traced() {
     }
   }
   return "";
+}
+
+std::string system_call_filters_missing() {
+  if (!skips_allowed()) return "";
+  const pid_t pid = spawn({REFUSED_WRITES, "5", "true"}, {});
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid) return "could not start " REFUSED_WRITES;
+  const bool refused = WIFEXITED(status) && WEXITSTATUS(status) == 125;  // no filter taken
+  return refused ? "needs a kernel that takes filters of system calls (seccomp)" : "";
 }
 
 }  // namespace support

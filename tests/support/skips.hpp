@@ -15,6 +15,8 @@ std::string xterm_harness_missing();
 // A tracer (strace, as dpkg-depcheck runs a whole package build under it) takes the stops of
 // job control from the processes it follows, so Ctrl-Z and SIGTSTP cannot be tested there.
 std::string traced();
+// What refused_writes needs: a kernel that takes filters of system calls (seccomp).
+std::string system_call_filters_missing();
 
 }  // namespace support
 
@@ -25,3 +27,6 @@ std::string traced();
 #define SKIP_WITHOUT_XTERM_HARNESS() LICZYDLAK_SKIP_FOR(support::xterm_harness_missing())
 // Reports a test of job control skipped, with why, under a tracer.
 #define SKIP_UNDER_A_TRACER() LICZYDLAK_SKIP_FOR(support::traced())
+// Reports a test skipped, with why, where the kernel cannot refuse the calculator's writes.
+#define SKIP_WITHOUT_SYSTEM_CALL_FILTERS() \
+  LICZYDLAK_SKIP_FOR(support::system_call_filters_missing())

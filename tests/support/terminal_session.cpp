@@ -7,7 +7,6 @@
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vterm.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -28,50 +27,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-int palette_index(const VTermColor& colour, bool foreground) {
-  if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour)) {
-    return -1;
-  }
-  return VTERM_COLOR_IS_INDEXED(&colour) ? colour.indexed.idx : -2;
-}
-
-std::string utf8(uint32_t c) {
-  std::string s;
-  if (c < 0x80) {
-    s += static_cast<char>(c);
-  } else if (c < 0x800) {
-    s += static_cast<char>(0xc0 | (c >> 6));
-    s += static_cast<char>(0x80 | (c & 0x3f));
-  } else if (c < 0x10000) {
-    s += static_cast<char>(0xe0 | (c >> 12));
-    s += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-    s += static_cast<char>(0x80 | (c & 0x3f));
-  } else {
-    s += static_cast<char>(0xf0 | (c >> 18));
-    s += static_cast<char>(0x80 | ((c >> 12) & 0x3f));
-    s += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-    s += static_cast<char>(0x80 | (c & 0x3f));
-  }
-  return s;
-}
-
-// libvterm marks the right half of a wide character (an emoji, say) so; it holds no character.
-constexpr uint32_t right_half = static_cast<uint32_t>(-1);
-
-std::string characters(const VTermScreenCell& cell) {
-  std::string text;
-  for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0 && cell.chars[i] != right_half;
-       ++i) {
-    text += utf8(cell.chars[i]);
-  }
-  return text;
-}
-
 }  // namespace
 
 TerminalSession::TerminalSession(const std::vector<std::string>& environment, int rows, int columns,
                                  const std::string& command_line)
-    : rows_(rows), columns_(columns), quiet_until_(Clock::now()) {
+    : seen_(rows, columns), quiet_until_(Clock::now()) {
   winsize size{};
   size.ws_row = static_cast<unsigned short>(rows);
   size.ws_col = static_cast<unsigned short>(columns);
@@ -120,23 +80,17 @@ TerminalSession::TerminalSession(const std::vector<std::string>& environment, in
     int status = 0;
     while (waitpid(job, &status, 0) < 0 && errno == EINTR) {
     }
+    if (write(job_pipe[1], &status, sizeof status) != sizeof status) _exit(126);
     _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
   }
   close(job_pipe[1]);
-  if (read(job_pipe[0], &pid_, sizeof pid_) != sizeof pid_) pid_ = -1;
-  close(job_pipe[0]);
-  vt_ = vterm_new(rows, columns);
-  vterm_set_utf8(vt_, 1);
-  vscreen_ = vterm_obtain_screen(vt_);
-  vterm_screen_reset(vscreen_, 1);
+  job_pipe_ = job_pipe[0];  // the job's wait status comes after its process id
+  if (read(job_pipe_, &pid_, sizeof pid_) != sizeof pid_) pid_ = -1;
   // What the terminal answers (where its cursor stands, say) goes back to the program as input,
   // but not as typing: a wait for what the program draws after the keys is not cut short by it.
-  vterm_output_set_callback(
-      vt_,
-      [](const char* bytes, std::size_t size, void* self) {
-        if (write(static_cast<TerminalSession*>(self)->master_, bytes, size) < 0) std::abort();
-      },
-      this);
+  seen_.answer_with([this](std::string_view bytes) {
+    if (write(master_, bytes.data(), bytes.size()) < 0) std::abort();
+  });
 }
 
 TerminalSession::~TerminalSession() {
@@ -147,7 +101,7 @@ TerminalSession::~TerminalSession() {
   }
   close(master_);
   close(slave_);
-  vterm_free(vt_);
+  close(job_pipe_);
 }
 
 bool TerminalSession::read_some(int timeout_ms) {
@@ -161,7 +115,7 @@ bool TerminalSession::read_some(int timeout_ms) {
   if (n <= 0) return false;
   raw_.append(buffer, static_cast<std::size_t>(n));
   arrivals_.emplace_back(raw_.size(), Arrival{quiet_until_, Clock::now()});
-  vterm_input_write(vt_, buffer, static_cast<std::size_t>(n));
+  seen_.feed({buffer, static_cast<std::size_t>(n)});
   return true;
 }
 
@@ -200,6 +154,9 @@ int TerminalSession::wait_exit(double seconds) {
         int status = 0;
         if (waitpid(shell_, &status, WNOHANG) != shell_) return false;
         exit_status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        if (read(job_pipe_, &wait_status_, sizeof wait_status_) != sizeof wait_status_) {
+          wait_status_ = -1;
+        }
         return true;
       },
       seconds);
@@ -244,7 +201,7 @@ Arrival TerminalSession::arrival(std::size_t offset) const {
 
 void TerminalSession::press(int key) {
   answer_from_here();
-  vterm_keyboard_key(vt_, static_cast<VTermKey>(key), VTERM_MOD_NONE);
+  seen_.press(key);
 }
 
 void TerminalSession::hang_up() {
@@ -264,60 +221,11 @@ void TerminalSession::shell_writes(std::string_view text) {
 
 void TerminalSession::resize(int rows, int columns) {
   answer_from_here();
-  rows_ = rows;
-  columns_ = columns;
-  vterm_set_size(vt_, rows, columns);
+  seen_.resize(rows, columns);
   winsize size{};
   size.ws_row = static_cast<unsigned short>(rows);
   size.ws_col = static_cast<unsigned short>(columns);
   ioctl(master_, TIOCSWINSZ, &size);
-}
-
-Cell TerminalSession::cell(int r, int c) const {
-  VTermScreenCell vcell{};
-  vterm_screen_get_cell(vscreen_, VTermPos{r, c}, &vcell);
-  Cell result;
-  result.text = characters(vcell);
-  result.fg = palette_index(vcell.fg, true);
-  result.bg = palette_index(vcell.bg, false);
-  result.bold = vcell.attrs.bold != 0;
-  return result;
-}
-
-int TerminalSession::pen_fg() const {
-  VTermValue fg{};
-  vterm_state_get_penattr(vterm_obtain_state(vt_), VTERM_ATTR_FOREGROUND, &fg);
-  return palette_index(fg.color, true);
-}
-
-std::string TerminalSession::row(int r) const {
-  std::string text;
-  for (int c = 0; c < columns_; ++c) {
-    VTermScreenCell vcell{};
-    vterm_screen_get_cell(vscreen_, VTermPos{r, c}, &vcell);
-    if (vcell.chars[0] == right_half) continue;  // its character stands in the cell before
-    const std::string ch = characters(vcell);
-    text += ch.empty() ? " " : ch;
-  }
-  return without_trailing_blanks(text);
-}
-
-std::string TerminalSession::screen() const {
-  std::string text;
-  for (int r = 0; r < rows_; ++r) text += row(r) + "\n";
-  return text;
-}
-
-int TerminalSession::cursor_row() const {
-  VTermPos pos;
-  vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
-  return pos.row;
-}
-
-int TerminalSession::cursor_column() const {
-  VTermPos pos;
-  vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
-  return pos.col;
 }
 
 std::string TerminalSession::unread_input() const {

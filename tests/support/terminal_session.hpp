@@ -10,19 +10,9 @@
 #include <string_view>
 #include <vector>
 
-struct VTerm;
-struct VTermScreen;
+#include "virtual_screen.hpp"
 
 namespace support {
-
-// A colour as the terminal holds it: an ECMA-48 palette index (0-15), or -1 for the terminal's
-// default colour.
-struct Cell {
-  std::string text;  // the character, or "" for an empty cell
-  int fg = -1;
-  int bg = -1;
-  bool bold = false;
-};
 
 // When a byte of the output was written, as far as the reader can tell: after `not_before`, as
 // the terminal had nothing to read until then, and by `by`, when it had been read.
@@ -57,6 +47,9 @@ class TerminalSession {
   bool wait_for_process(const std::function<bool()>& done, double seconds = 10);
   // Reads output until the process has ended; its exit status, or 128 + signal, or -1 on time-out.
   int wait_exit(double seconds = 10);
+  // How the process ended, as the wait status its shell got, once wait_exit has seen the end
+  // (-1 before): WIFSIGNALED tells a signal's end from an exit with 128 + the signal's number.
+  int wait_status() const { return wait_status_; }
 
   void type(std::string_view keys);
   // A key of libvterm's (a VTermKey) as the terminal sends it in the modes it is in now.
@@ -75,15 +68,17 @@ class TerminalSession {
   // program's process group with SIGWINCH.
   void resize(int rows, int columns);
 
-  std::string row(int r) const;
-  std::string screen() const;
-  Cell cell(int row, int column) const;
+  // What the terminal shows.
+  const VirtualScreen& seen() const { return seen_; }
+  std::string row(int r) const { return seen_.row(r); }
+  std::string screen() const { return seen_.screen(); }
+  Cell cell(int row, int column) const { return seen_.cell(row, column); }
   // The foreground colour of what is written next, the echo of typed keys included.
-  int pen_fg() const;
-  int cursor_row() const;
-  int cursor_column() const;
-  int rows() const { return rows_; }
-  int columns() const { return columns_; }
+  int pen_fg() const { return seen_.pen_fg(); }
+  int cursor_row() const { return seen_.cursor_row(); }
+  int cursor_column() const { return seen_.cursor_column(); }
+  int rows() const { return seen_.rows(); }
+  int columns() const { return seen_.columns(); }
 
   // The terminal's current modes, as the program left them.
   termios modes() const;
@@ -108,11 +103,10 @@ class TerminalSession {
   pid_t shell_ = -1;  // stands in for the user's shell
   pid_t pid_ = -1;    // the calculator
   int exit_status_ = -1;
+  int wait_status_ = -1;
+  int job_pipe_ = -1;  // from the shell: the job's process id, then its wait status
   termios shell_modes_{};
-  int rows_;
-  int columns_;
-  VTerm* vt_ = nullptr;
-  VTermScreen* vscreen_ = nullptr;
+  VirtualScreen seen_;
   std::string raw_;
   std::size_t answered_from_ = 0;  // the size of raw_ when the last keys went in
   std::chrono::steady_clock::time_point quiet_until_;      // nothing to read before this
