@@ -8,6 +8,7 @@ measured, and when.
 
 import json
 import os
+import re
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -68,19 +69,25 @@ def cell(verdicts):
     return words + (", in part" if any(v["held"] is None for v in verdicts) else "")
 
 
+def in_words(text):
+    """A reason as a user reads it: no file of the machine the run was made on."""
+    return re.sub(r"(/[\w.+-]+){2,}", "(a file of that run)", text)
+
+
 def row_and_notes(name, note, result):
     notes = [] if note == "-" else [note]
     if result is None:
         return [name, "", "", *["not run"] * len(COLUMNS), ""], notes + ["Not run: no result was found."]
     version = f"{result['package']} {result['version']}" if result["version"] else result["package"]
     if result["skipped"]:
-        notes.append(f"Not measured here: {result['skipped']}")
+        notes.append(f"Not measured here: {in_words(result['skipped'])}")
         return [name, version, "", *["not measured"] * len(COLUMNS), result["date"]], notes
     behaviours = result["behaviours"]
     if not behaviours:
         notes.append("The run failed before its windows could be judged: see its log.")
-    for key, _ in COLUMNS:
-        notes += [v["text"] for v in behaviours.get(key, []) if v["held"] is not True]
+    for key, title in COLUMNS:
+        notes += [f"{title}, {'did not hold' if v['held'] is False else 'not measured'}: {in_words(v['text'])}"
+                  for v in behaviours.get(key, []) if v["held"] is not True]
     cells = [cell(behaviours.get(key, [])) for key, _ in COLUMNS]
     return [name, version, f"`{result['term']}`", *cells, result["date"]], notes
 
@@ -101,6 +108,7 @@ def main():
         row, notes = row_and_notes(name, note, result)
         lines.append("| " + " | ".join(row) + " |")
         if notes:
+            notes = list(dict.fromkeys(notes))
             all_notes.append(f"- **{name}**: " + " ".join(n if n.endswith(".") else n + "." for n in notes))
     lines += ["", "## Notes", ""] + all_notes
     with open(TABLE, "w", encoding="utf-8") as f:

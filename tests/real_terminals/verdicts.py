@@ -92,5 +92,5 @@ def fresh_twice(output, fresh, again):
     """Two fresh runs at the same size must be alike for an emulator's windows to be compared."""
     if not compare(os.path.join(output, "fresh-twice"), fresh["moments"][-1]["shot"],
                    again["moments"][-1]["shot"], differing_sizes):
-        raise CannotJudge("two fresh runs at the same size differ, so its windows cannot be "
-                          f"compared (screenshots in {output}/fresh-twice)")
+        print(f"two fresh runs differ: {output}/fresh-twice")
+        raise CannotJudge("two fresh runs at the same size differ, so its windows cannot be compared")
