@@ -40,7 +40,9 @@ this page from that run's results; nothing here is written by hand but the notes
   the window is a fresh run's.
 
 "yes" held at every moment measured; "no" did not (the notes say where); "not measured" could
-not be tried there (the notes say why).
+not be tried there (the notes say why); "in part": some moments could not be tried. A note names
+the run (a scenario of `tests/real_terminals/scenarios.py`, tried with its resizes, stop and keys,
+or fresh) and the moment.
 
 """
 

@@ -21,11 +21,12 @@ import datetime
 import json
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import time
 
-from run_support import CannotJudge, Failed
+from run_support import CannotJudge, Failed, processes_marked
 from scenarios import SCENARIOS, edit_moment, fresh_steps, tried_steps
 from terminal_run import HERE, Run
 from verdicts import Verdicts, fresh_twice, judge_scenario
@@ -36,7 +37,8 @@ SKIP = 77
 
 
 def read_emulators():
-    """The rows of emulators.tsv: name, packages, display, command, what it keeps for itself."""
+    """The rows of emulators.tsv: name, packages, display, command, what it keeps from the
+    calculator or cannot show, and a note for its users."""
     emulators = {}
     with open(os.path.join(HERE, "emulators.tsv"), encoding="utf-8") as table:
         for row in table:
@@ -79,7 +81,7 @@ def session(name, emulator, program, folder, scenario, kind):
         stopped_now = False
         if not title:
             moment(f"the first screen at {start[0]}x{start[1]}", None, shot, main_menu=True)
-        for step in steps:
+        for step in steps:  # a title resize was made by begin()
             if step[0] == "type":
                 run.type(step[1])
             elif step[0] == "edit":
@@ -117,7 +119,7 @@ def write_result(output, name, emulator, verdicts, term=None, skipped=None):
 
 
 def scenario_behaviours(scenario):
-    return sorted({step[-1] for step in scenario["steps"] if step[0] == "check"}
+    return sorted({step[2] for step in scenario["steps"] if step[0] == "check"}
                   | {step[3] for step in scenario["steps"] if step[0] == "edit"})
 
 
@@ -155,6 +157,16 @@ def judge(verdicts, output, name, emulator, scenarios, records, problems):
                 verdicts.add(behaviour, None, f"{s}: {reason}")
 
 
+def end_everything(output):
+    """Told to end (a test's time is up): everything its runs started ends with it."""
+    for pid in processes_marked(os.path.join(output, "runs"), under=True):
+        try:
+            os.kill(pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+    os._exit(1)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--program", required=True)
@@ -169,6 +181,7 @@ def main():
     output = os.path.abspath(arguments.output)
     arguments.program = os.path.abspath(arguments.program)  # run by a shell in another folder too
     shutil.rmtree(output, ignore_errors=True)
+    signal.signal(signal.SIGTERM, lambda *_: end_everything(output))
     verdicts = Verdicts(name)
     def skip(reason, term=None):
         print(f"SKIP {name}: {reason}")

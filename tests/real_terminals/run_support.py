@@ -77,15 +77,18 @@ def parent(pid):
         return int(f.read().rsplit(")", 1)[1].split()[1])
 
 
-def processes_marked(folder):
+def processes_marked(folder, under=False):
+    """The processes that carry the marker of the run in `folder` (or, `under`, of any run in a
+    folder below it)."""
     wanted = f"{MARKER}={folder}".encode()
     found = []
     for entry in os.listdir("/proc"):
         if entry.isdigit() and int(entry) != os.getpid():
             try:
                 with open(f"/proc/{entry}/environ", "rb") as f:
-                    if wanted in f.read().split(b"\0"):
-                        found.append(int(entry))
+                    variables = f.read().split(b"\0")
             except OSError:
-                pass
+                continue
+            if wanted in variables or under and any(v.startswith(wanted + b"/") for v in variables):
+                found.append(int(entry))
     return found

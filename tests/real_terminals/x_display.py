@@ -9,8 +9,7 @@ from run_support import CannotJudge, tail
 # The keypad's keys by keycode, as a person presses them: "xdotool key KP_1" presses NumLock
 # around the key, which some emulators report as a key of its own.
 KEYPAD_CODES = {"KP_0": "90", "KP_1": "87", "KP_2": "88", "KP_3": "89", "KP_4": "83", "KP_5": "84",
-                "KP_6": "85", "KP_7": "79", "KP_8": "80", "KP_9": "81", "KP_Decimal": "91",
-                "KP_Enter": "104"}
+                "KP_6": "85", "KP_7": "79", "KP_8": "80", "KP_9": "81", "KP_Enter": "104"}
 TOOLS = ["xvfb", "xdotool", "imagemagick", "numlockx"]
 
 
