@@ -31,6 +31,9 @@ class Run:
         self.display = WaylandDisplay() if emulator["display"] == "wayland" else XDisplay()
         self.processes = []
         self.tty = self.runtime = None
+        # An emulator that shows its size over the text for a moment after a resize (qterminal,
+        # for a second) keeps still only once that is gone.
+        self.still_for = 1.5 if "size-shown" in emulator["keeps"] else 0
 
     # --- starting -------------------------------------------------------------------------
     def start(self):
@@ -234,16 +237,20 @@ class Run:
         return struct.unpack("i", waiting)[0] == 0 and waits_for_input(self.pid)
 
     def settled(self, after, seconds=20):
-        """Waits until the calculator has drawn and waits, and the window keeps still."""
+        """Waits until the calculator has drawn and waits, and the window keeps still: three
+        screenshots in a row alike, over the time the emulator shows its size after a resize."""
         deadline = time.monotonic() + seconds
-        last, same, counts = None, 0, None
+        last, same, since, counts = None, 0, None, None
         while time.monotonic() < deadline:
             now = io_counts(self.pid)
             if self.quiet() and now == counts:
                 shot = self.shot()
-                same = same + 1 if shot == last else 0
+                if shot != last:
+                    same, since = 0, time.monotonic()
+                else:
+                    same += 1
                 last = shot
-                if same == 2:
+                if same >= 2 and time.monotonic() - since >= self.still_for:
                     return shot
             else:
                 last, same = None, 0
@@ -254,11 +261,14 @@ class Run:
         raise Failed(f"the calculator in {self.name} was still busy {seconds} s after {after}")
 
     def settled_window(self, differing=None, seconds=10):
-        """The window once three screenshots in a row agree (and differ from `differing`)."""
+        """The window once three screenshots in a row agree (and differ from `differing`), over
+        the time the emulator shows its size after a resize."""
         looks = []
         def still():
-            looks.append(self.shot())
-            return len(looks) >= 3 and looks[-1] == looks[-2] == looks[-3] != differing and looks[-1]
+            looks.append((self.shot(), time.monotonic()))
+            alike = [t for shot, t in looks if shot == looks[-1][0]]
+            return (len(looks) >= 3 and looks[-1][0] == looks[-2][0] == looks[-3][0] != differing
+                    and looks[-1][1] - alike[0] >= self.still_for and looks[-1][0])
         shot = wait_for(still, seconds, 0.1)
         if not shot:
             raise CannotJudge(f"{self.name}'s window never kept still")
