@@ -110,7 +110,7 @@ def tried_steps(steps, kept):
     for step in steps:
         if step[0] == "edit" and any(token in kept for token in step[1] if isinstance(token, Key)):
             left_out = sorted({t for t in step[1] if isinstance(t, Key) and t in kept})
-            tried.append(("edit", [step[2]], step[2], step[3], left_out))
+            tried.append(("edit", [step[2]], step[2], step[3], left_out, step[1]))
         elif step[0] in ("stop", "fg") and "ctrl+z" in kept:
             continue
         elif step[0] == "check" and step[2] == "stop" and "ctrl+z" in kept:
@@ -121,5 +121,8 @@ def tried_steps(steps, kept):
 
 
 def edit_moment(step):
-    shown = " ".join(token if isinstance(token, Key) else repr(token) for token in step[1])
+    """The moment after an edit, named by its keys (those it was to have, where it was typed
+    plainly)."""
+    tokens = step[5] if len(step) > 5 else step[1]
+    shown = " ".join(token if isinstance(token, Key) else repr(token) for token in tokens)
     return f"after {shown}"
