@@ -87,6 +87,12 @@ TEST_F(WindowLayoutTest, HowCharactersTakeTheirCells) {
        {"ab", "\xe7\x95\x8c"},
        {1, 2}},
       {"a combining mark joins its letter", "", L"e\u0301x", 20, {"e\xcc\x81x"}, {0, 2}},
+      {"a combining mark joins the wide character before it",
+       "",
+       L"\u754c\u0301x",
+       20,
+       {"\xe7\x95\x8c\xcc\x81x"},
+       {0, 3}},
       {"a line that fills its row leaves the cursor after it", "", L"12345", 5, {"12345"}, {0, 5}},
       {"a line ended with Enter where it filled its row", "", L"", 5, {"12345", "", "z"}, {2, 1}},
   };
@@ -113,6 +119,10 @@ TEST_F(WindowLayoutTest, LineFeedsAtTheEndWaitAtTheLastRowUntilALineIsTyped) {
   EXPECT_EQ(shown(held), (std::vector<std::string>{"a", "b", ""}));
   EXPECT_EQ(held.held, 2);
   EXPECT_EQ(held.cursor, (Place{2, 0}));
+  // The line feed that ends a row of text on the last row goes, and scrolls the window.
+  const WindowLayout ended = lay_out(text_of("a\nb\nc\n\n", {3, 10}), {3, 10});
+  EXPECT_EQ(shown(ended), (std::vector<std::string>{"b", "c", ""}));
+  EXPECT_EQ(ended.held, 1);
   // At a taller window fewer wait; more text lets them go; a window of unknown size holds none.
   EXPECT_EQ(lay_out(text_of("a\nb\n\n\n", {3, 10}), {4, 10}).held, 1);
   EXPECT_EQ(lay_out(text_of("a\nb\n\n\nc", {3, 10}), {3, 10}).top, 2);
@@ -121,6 +131,10 @@ TEST_F(WindowLayoutTest, LineFeedsAtTheEndWaitAtTheLastRowUntilALineIsTyped) {
   typed.typed("1\n");
   typed.text("\n\n");
   EXPECT_EQ(lay_out(typed, {3, 10}).held, 0);
+  // A new screen holds them again.
+  typed.clear("<fill>", {3, 10});
+  typed.text("a\nb\n\n\n");
+  EXPECT_EQ(lay_out(typed, {3, 10}).held, 2);
 }
 
 TEST_F(WindowLayoutTest, ColoursAreKeptForTheirCells) {

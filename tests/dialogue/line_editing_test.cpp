@@ -176,6 +176,22 @@ TEST(LineEditing, TypedTextAfterALightRedMessageShowsBlue) {
   EXPECT_TRUE(t.wait_for_row(0, "Jakie dzialanie chcesz wykonac ?"));
 }
 
+// The first screen is cleared in the banner's red and typed in the menu's blue: the characters
+// that a wrap draws again on the rows of the line keep the typing's colour.
+TEST(LineEditing, TypedTextKeepsItsColourWhereTheLineWraps) {
+  TerminalSession t;
+  ASSERT_TRUE(reach_main_menu(t));
+  const std::string digits(100, '7');
+  t.type(digits);
+  ASSERT_TRUE(t.wait_for_row(25, digits.substr(80))) << t.screen();
+  std::string not_blue;
+  for (int i = 0; i < 100; ++i) {
+    const Cell cell = t.cell(24 + i / 80, i % 80);
+    if (cell.fg != blue || cell.bg != light_grey) not_blue += " " + std::to_string(i);
+  }
+  EXPECT_EQ(not_blue, "") << "typed characters in other colours than the typing's";
+}
+
 TEST(LineEditing, CtrlLDrawsTheLineAgainAndClearsNothing) {
   TerminalSession t;
   ASSERT_TRUE(start_addition(t));
@@ -194,6 +210,36 @@ TEST(LineEditing, CtrlLDrawsTheLineAgainAndClearsNothing) {
       5))
       << "Ctrl-L does not draw the line again in place with the dialogue above it kept\n"
       << t.screen();
+}
+
+// After Ctrl-L a key draws again only the rows it changes: Backspaces that shrink a line which
+// scrolled the window leave the window as it scrolled, as they do without the Ctrl-L, and each
+// writes far less than the whole window took.
+TEST(LineEditing, AfterCtrlLAKeyDrawsOnlyTheRowsItChanges) {
+  std::string digits;
+  for (int i = 0; i < 100; ++i) digits += static_cast<char>('1' + i * 7 % 9);
+  TerminalSession t({}, 24, 80);
+  TerminalSession without({}, 24, 80);  // the same keys but Ctrl-L
+  for (TerminalSession* run : {&t, &without}) {
+    ASSERT_TRUE(reach_main_menu(*run));
+    run->type(digits);
+    ASSERT_TRUE(run->wait_for_row(23, digits.substr(80))) << run->screen();
+  }
+  const std::size_t before = t.raw().size();
+  t.type("\x0c");
+  const std::string cursor_after_line = "\x1b[24;21H";  // the redraw's last move
+  ASSERT_TRUE(t.wait_until([&] { return t.raw().ends_with(cursor_after_line); }));
+  const std::size_t whole = t.raw().size() - before;
+  const std::size_t redrawn = t.raw().size();
+  const std::string backspaces(25, '\x7f');
+  for (TerminalSession* run : {&t, &without}) {
+    run->type(backspaces);
+    ASSERT_TRUE(run->wait_until([&] { return run->cursor_column() == 75; })) << run->screen();
+  }
+  EXPECT_EQ(t.screen(), without.screen());
+  EXPECT_EQ(t.cursor_row(), 22);
+  EXPECT_LT(t.raw().size() - redrawn, backspaces.size() * whole / 4)
+      << "a Backspace wrote about as much as the whole window (" << whole << " bytes)";
 }
 
 TEST(LineEditing, UpDownAndCtrlRRecallTheLinesOfThisRun) {
@@ -350,13 +396,63 @@ TEST(LineEditing, LinesTypedAheadOfTheEndAreLeftToTheShell) {
   EXPECT_EQ(t.unread_input(), "ls\n");
 }
 
+// On a wrapped line the cursor stands where the terminal puts the next character: after the
+// character that fills a row, at the next row's start. Enter goes on below the whole line, wherever
+// the cursor stood in it, with the blank rows the dialogue puts before the next prompt. The digits
+// differ from row to row, so that a window showing other rows cannot look right.
+TEST(LineEditing, OnAWrappedLineTheCursorAndEnterGoWhereTheLineIs) {
+  const std::string digits = "3827164059172635489056473829102837465019";
+  struct {
+    const char* what;
+    std::string keys;  // typed at the first addend
+    std::string window;
+    int row;
+    int column;
+  } const cases[] = {
+      {"the character that fills a row", digits.substr(0, 5), grid(R"(
+
+Podaj pierwszy skladnik: 38271
+
+
+
+
+
+
+)"),
+       2, 0},
+      {"Home, then Enter", digits + "\x1b[H\n", grid(R"(
+
+Podaj pierwszy skladnik: 38271
+640591726354890564738291028374
+65019
+
+
+Podaj drugi skladnik:
+
+)"),
+       6, 22},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TerminalSession t({}, 8, 30);
+    ASSERT_TRUE(start_addition(t));
+    t.type(c.keys);
+    EXPECT_TRUE(t.wait_until([&] {
+      return t.screen() == c.window && t.cursor_row() == c.row && t.cursor_column() == c.column;
+    })) << t.screen()
+        << t.cursor_row() << "," << t.cursor_column();
+  }
+}
+
 // A line taller than the window shows the rows around the cursor, which stands on the digit it
-// is before, also after Left across a row's start and Home.
+// is before, also after Left across a row's start and Home, which brings the line's first rows
+// into view. Each row's digits start one further on than the row above's, so that no two rows
+// are alike.
 TEST(LineEditing, InALineTallerThanTheWindowTheCursorStandsOnItsCharacter) {
   TerminalSession t({}, 8, 30);
   ASSERT_TRUE(start_addition(t));
   std::string digits;
-  for (int i = 0; i < 300; ++i) digits += static_cast<char>('0' + i * 7 % 10);
+  for (int i = 0; i < 300; ++i) digits += static_cast<char>('0' + (i + i / 30) % 10);
   t.type(digits);
   ASSERT_TRUE(t.wait_for_row(6, digits.substr(digits.size() - 5)));
   for (const int back : {30, 60, 300}) {
@@ -368,7 +464,9 @@ TEST(LineEditing, InALineTallerThanTheWindowTheCursorStandsOnItsCharacter) {
     const std::string under(1, digits[digits.size() - back]);
     EXPECT_TRUE(t.wait_until([&] {
       return t.cell(t.cursor_row(), t.cursor_column()).text == under &&
-             (back < 300 || (t.cursor_row() == 0 && t.cursor_column() == 25));
+             (back < 300 || (t.cursor_row() == 0 && t.cursor_column() == 25 &&
+                             t.row(0) == "Podaj pierwszy skladnik: " + digits.substr(0, 5) &&
+                             t.row(1) == digits.substr(5, 30)));
     })) << t.screen()
         << t.cursor_row() << "," << t.cursor_column();
   }

@@ -3,12 +3,15 @@
 // the cursor's line) and in one that erases in its own colours (GNU screen). Once the window is
 // still, it shows what a fresh run started at the final size shows after the same keys: every
 // row's text and colours, and the cursor's place. Last, what the table cannot tell: keys typed
-// between the resizes, and that no resize asks the terminal anything.
+// between the resizes, that no resize asks the terminal anything, a wide character's cells at each
+// drawing, a resize during the title, and a wrapped line as tmux keeps it.
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -30,6 +33,11 @@ using namespace std::chrono_literals;
 const std::string d100 =
     "1234567890123456789012345678901234567890123456789012345678901234567890123456789012345678901234"
     "567890";
+// 100 digits of which no two rows of the window are alike, so that a window that shows other rows
+// than a fresh run's differs from it.
+const std::string mixed100 =
+    "7611575092955459479639187268306589802714127116425767442642513893402635108959036271299087026289"
+    "430540";
 
 enum class Emulator { libvterm, tmux, xterm, xterm_reflowing_cursor_line, gnu_screen };
 
@@ -75,6 +83,7 @@ struct Case {
   std::vector<Size> sizes;            // the window's sizes in turn
   bool stop = false;                  // then Ctrl-Z, and the program is continued
   std::chrono::milliseconds link{0};  // the delay each way of a link to tmux
+  std::string then{};                 // digits typed at the cursor once the window is still
 };
 
 const Step addition = {"1\n", "skladnik:"};
@@ -84,6 +93,13 @@ const std::vector<Step> result_menus_entry = {addition,
                                               {"\n", "0. Zakoncz"},
                                               {"1\n", "dodac:"}};
 const std::vector<Step> second_entry = {addition, {d100 + "\n", "drugi skladnik:"}};
+// An addition to its result menu, and from there back to the main menu, which follows a clear of
+// its own.
+const std::vector<Step> main_menu_again = {addition,
+                                           {"5\n", "drugi skladnik:"},
+                                           {"7\n", "ENTER"},
+                                           {"\n", "0. Zakoncz"},
+                                           {"7\n", "8. Wyjscie"}};
 
 const Case cases[] = {
     {"ResultMenusEntry70To80To60To80",
@@ -129,6 +145,21 @@ const Case cases[] = {
      d100,
      0,
      {{4, 30}, {15, 120}}},
+    {"TypingInAWindowShorterThanTheLine",
+     {15, 120},
+     second_entry,
+     "Podaj drugi skladnik: ",
+     mixed100,
+     0,
+     {{4, 30}},
+     false,
+     0ms,
+     "5"},
+    // The line feeds held back at the window's last row, laid out again at the new size: the first
+    // screen, whose last row holds the menu's last line, and a main menu after a clear of its own.
+    {"FirstScreenOn21RowsNarrower", {21, 80}, {}, "", "", 0, {{21, 60}}},
+    {"MainMenuAgainOn12RowsNarrower", {12, 80}, main_menu_again, "", "", 0, {{12, 60}}},
+    {"FirstScreenOn10RowsMadeTaller", {10, 80}, {}, "", "", 0, {{30, 80}}},
     {"MainMenusEntryOnTheLastRow", {24, 80}, {}, "", d100.substr(0, 80), 3, {{24, 60}, {24, 80}}},
     // The first screen scrolls its last rows in, in the menu's colours, not in the clear's.
     {"MainMenusEntryInAWindowShorterThanTheScreen",
@@ -204,10 +235,10 @@ std::string seen(const Watched& t) {
   return t.screen() + cursor_place(t);
 }
 
-// Types the case's keys up to the edited line and waits until the line shows with the cursor at
-// its place.
+// Types the case's keys up to the edited line, and those it types at the last size where `then`,
+// and waits until the line shows with the cursor at its place.
 template <class Terminal>
-void reach_line(Terminal& t, const Case& c, int rows, int columns) {
+void reach_line(Terminal& t, const Case& c, int rows, int columns, bool then = false) {
   ASSERT_TRUE(t.wait_until([&] { return t.screen().find("8. Wyjscie") != std::string::npos; }))
       << t.screen();
   for (const Step& step : c.before) {
@@ -220,15 +251,18 @@ void reach_line(Terminal& t, const Case& c, int rows, int columns) {
   }
   std::string keys = c.text;
   for (int i = 0; i < c.back; ++i) keys += "\x1b[D";
+  const std::string inserted = then ? c.then : "";
+  keys += inserted;
   const std::size_t typed = t.raw().size();
   t.type(keys);
   // The line's end as the window shows it, its rows joined, and the cursor at its column.
-  const std::string line = c.prompt + c.text;
+  const std::string line = c.prompt + std::string(c.text).insert(c.text.size() - c.back, inserted);
   const std::size_t shown = static_cast<std::size_t>((rows - 2) * columns);
   const std::string end = line.substr(line.size() > shown ? line.size() - shown : 0);
   const int column = static_cast<int>((line.size() - c.back) % columns);
+  // With no keys, the screen the program drew without them.
   ASSERT_TRUE(t.wait_until([&] {
-    return t.raw().size() > typed &&
+    return (keys.empty() || t.raw().size() > typed) &&
            support::joined_rows(t.screen()).find(end) != std::string::npos &&
            t.cursor_column() == column;
   })) << t.screen();
@@ -264,7 +298,8 @@ void resize_and_compare(Terminal& t, Terminal& fresh, const Case& c) {
       t.signal(SIGCONT);
     }
   }
-  reach_line(fresh, c, c.sizes.back().rows, c.sizes.back().columns);
+  t.type(c.then);
+  reach_line(fresh, c, c.sizes.back().rows, c.sizes.back().columns, true);
   expect_as_fresh(t, fresh, c.sizes.back());
 }
 
@@ -426,6 +461,130 @@ TEST(Resize, AResizeDrawsTheWindowAgainWithTheLine) {
   EXPECT_TRUE(t.wait_for("Suma wynosi 12345.000000"));
   EXPECT_EQ(t.raw().find("\x1b[6n"), std::string::npos)
       << "the terminal was asked where its cursor is";
+}
+
+// A wide character takes two cells and goes to the next row whole where one cell is left; a mark
+// typed after it stays over it. So the window shows them after the typing, an edit in the middle,
+// a resize and Ctrl-L.
+TEST(Resize, AWideCharacterAndAMarkOverItKeepTheirCellsAtEveryDrawing) {
+  const std::string wide = "\xe7\x95\x8c";       // U+754C, two cells
+  const std::string marked = wide + "\xcc\x81";  // with U+0301 over it
+  struct {
+    const char* what;
+    std::string keys;
+    int columns;         // the window resized to, where no keys
+    std::string window;  // its rows, each ended by a line feed
+    int row;
+    int column;
+  } const steps[] = {
+      {"typed, and a digit put in before the last two", "12" + wide + "34\x1b[D\x1b[D5", 0,
+       "\nPodaj pierwszy skladnik: 12" + wide + "5\n34\n\n", 2, 0},
+      {"narrower by two", "", 28, "\nPodaj pierwszy skladnik: 12\n" + wide + "534\n\n", 2, 3},
+      {"a mark typed after it", "\x1b[D\xcc\x81", 0,
+       "\nPodaj pierwszy skladnik: 12\n" + marked + "534\n\n", 2, 2},
+      {"a digit put in at the start", "\x1b[H9", 0,
+       "\nPodaj pierwszy skladnik: 912\n" + marked + "534\n\n", 1, 26},
+      {"Ctrl-L", "\x0c", 0, "\nPodaj pierwszy skladnik: 912\n" + marked + "534\n\n", 1, 26},
+      {"wider by two", "", 30, "\nPodaj pierwszy skladnik: 912" + marked + "\n534\n\n", 1, 26},
+  };
+  support::TerminalSession t({}, 4, 30);
+  ASSERT_TRUE(start_addition(t));
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    support::resize_or_type(t, step.columns, step.keys);
+    ASSERT_TRUE(t.wait_until([&] {
+      return t.screen() == step.window && t.cursor_row() == step.row &&
+             t.cursor_column() == step.column;
+    })) << t.screen()
+        << t.cursor_row() << "," << t.cursor_column();
+  }
+}
+
+// A resize during the title: the rest of the title and the main menu follow at the new size, and
+// at the first entry the line is edited there as in a fresh run, the cursor on its character.
+TEST(Resize, AResizeDuringTheTitleLeavesTheFirstEntryToTheNewSize) {
+  std::string digits;  // each row's one further on than the row above's
+  for (int i = 0; i < 50; ++i) digits += static_cast<char>('0' + (i + i / 40) % 10);
+  support::TerminalSession t({}, 30, 80);
+  support::TerminalSession fresh({}, 24, 40);
+  ASSERT_TRUE(t.wait_for_row(0, "        X    XXX"));
+  ASSERT_EQ(t.screen().find("by Pirmon54"), std::string::npos) << "the title was over";
+  t.resize(24, 40);
+  for (support::TerminalSession* run : {&t, &fresh}) {
+    ASSERT_TRUE(support::reach_main_menu(*run)) << run->screen();
+  }
+  struct {
+    const char* what;
+    std::string keys;
+    std::string line;   // as it stands then
+    std::string under;  // the cursor's character
+  } const steps[] = {
+      {"typed", digits, digits, ""},
+      {"Left", "\x1b[D", digits, digits.substr(49)},
+      {"Home", "\x1b[H", digits, digits.substr(0, 1)},
+      {"a digit put in", "7", "7" + digits, digits.substr(0, 1)},
+  };
+  auto under_cursor = [](const support::TerminalSession& run) {
+    return run.cell(run.cursor_row(), run.cursor_column()).text;
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    fresh.type(step.keys);
+    ASSERT_TRUE(fresh.wait_until([&] {
+      return support::joined_rows(fresh.screen()).find(step.line) != std::string::npos &&
+             under_cursor(fresh) == step.under;
+    })) << fresh.screen();
+    t.type(step.keys);
+    EXPECT_TRUE(t.wait_until([&] {
+      return t.screen() == fresh.screen() && t.cursor_row() == fresh.cursor_row() &&
+             t.cursor_column() == fresh.cursor_column();
+    })) << "the window resized during the title:\n"
+        << t.screen() << t.cursor_row() << "," << t.cursor_column() << "\na fresh run at 24x40:\n"
+        << fresh.screen() << fresh.cursor_row() << "," << fresh.cursor_column();
+  }
+}
+
+// tmux keeps a line that wraps as one line, so that a number copied from its window carries no
+// line break: the rows a line wraps onto are written on from the row above, as typed and as drawn
+// again, at any width.
+TEST(Resize, AWrappedLineIsOneLineToATerminalThatKeepsLinesWhole) {
+  support::TmuxSession t(24, 80);
+  ASSERT_TRUE(t.started());
+  auto one_line = [&](const std::string& line) {
+    const std::vector<std::string> lines = t.lines();
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  };
+  auto lines = [&] {
+    std::string all;
+    for (const std::string& line : t.lines()) all += line + "\n";
+    return all;
+  };
+  ASSERT_TRUE(t.wait_until([&] { return t.screen().find("8. Wyjscie") != std::string::npos; }));
+  t.type("1\r");
+  ASSERT_TRUE(t.wait_until([&] { return t.screen().find("skladnik:") != std::string::npos; }));
+  const std::string first = "Podaj pierwszy skladnik: " + d100;
+  t.type(d100);
+  EXPECT_TRUE(t.wait_until([&] { return one_line(first); })) << "typed at 80 columns\n" << lines();
+  // Each redraw ends with the cursor's move to the line's end.
+  auto drawn_again = [&](const char* what, const std::function<void()>& redraw,
+                         const std::string& cursor) {
+    const std::size_t drawn = t.raw().size();
+    redraw();
+    EXPECT_TRUE(t.wait_until([&] {
+      const std::string raw = t.raw();
+      return raw.size() > drawn && raw.ends_with(cursor) && one_line(first);
+    })) << what
+        << "\n"
+        << lines();
+  };
+  drawn_again(
+      "Ctrl-L at 80 columns", [&] { t.type("\x0c"); }, "\x1b[3;46H");
+  drawn_again(
+      "resized to 30 columns", [&] { t.resize(24, 30); }, "\x1b[6;6H");
+  t.type("\r" + d100);
+  EXPECT_TRUE(t.wait_until([&] { return one_line("Podaj drugi skladnik: " + d100); }))
+      << "typed at 30 columns\n"
+      << lines();
 }
 
 }  // namespace

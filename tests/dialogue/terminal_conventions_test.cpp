@@ -1,7 +1,7 @@
 // The environment's say, in a real pseudo-terminal: NO_COLOR takes the colours away, TERM=dumb
 // the colours and the clears, with the text exactly as it was; a TERM whose entry is missing gets
-// its family's; the terminal's padding never shows; and a key wait whose message went into a file
-// does not wait.
+// its family's; the terminal's padding never shows; a redraw leaves alone the last cell that an
+// entry without xenl would scroll at; and a key wait whose message went into a file does not wait.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -140,6 +140,48 @@ TEST(TerminalConventions, TheLastCellIsPaintedWhereWritingItDoesNotScroll) {
   const std::string home = "\x1b[1;1H";  // its cup to the top left, after the last row's blanks
   EXPECT_NE(raw.find(std::string(80, ' ') + home), std::string::npos)
       << "the bottom-right cell is left in the terminal's own colours";
+}
+
+// Where a character in the last column moves the cursor on at once (am without xenl), one in the
+// window's last cell would scroll the window: a redraw leaves that cell as the clear left it. Home
+// in a line taller than the window shows the line's first rows, so that its rows fill the
+// window's last row.
+TEST(TerminalConventions, ARedrawLeavesTheLastCellAloneWhereWritingItWouldScroll) {
+  const OwnEntries noxenl(
+      "xterm-noxenl|xterm that scrolls at the last cell,\n"
+      "\txenl@, use=xterm-256color,\n");
+  std::string digits;
+  for (int i = 0; i < 200; ++i) digits += static_cast<char>('1' + i * 7 % 9);
+  for (const std::vector<std::string>& environment :
+       {std::vector<std::string>{"TERM=ansi"}, {"TERM=xterm-noxenl", noxenl.environment()}}) {
+    SCOPED_TRACE(environment.front());
+    TerminalSession t(environment, 6, 30);
+    ASSERT_TRUE(start_addition(t));
+    t.type(digits);
+    ASSERT_TRUE(t.wait_for_row(5, digits.substr(185))) << t.screen();
+    // The window's last row holds digits 125 to 154 at 30 columns, 150 to 184 at 35, where the
+    // terminal has widened its rows with blanks; the cursor on the line's first digit, drawn last,
+    // tells that the redraw is over.
+    struct {
+      const char* what;
+      std::string keys;
+      int columns;  // the window resized to, where no keys
+      char before_last;
+      int cursor_column;
+    } const redraws[] = {{"Home", "\x1b[H", 0, digits[153], 25},
+                         {"Ctrl-L", "\x0c", 0, digits[153], 25},
+                         {"a resize", "", 35, digits[183], 25}};
+    for (const auto& redraw : redraws) {
+      SCOPED_TRACE(redraw.what);
+      support::resize_or_type(t, redraw.columns, redraw.keys);
+      const int last = t.columns() - 1;
+      EXPECT_TRUE(t.wait_until([&] {
+        return t.cursor_row() == 0 && t.cursor_column() == redraw.cursor_column &&
+               t.cell(5, last - 1).text == std::string(1, redraw.before_last) &&
+               t.cell(5, last).text.empty();
+      })) << t.screen();
+    }
+  }
 }
 
 // A terminal of no known family is taken for a dumb one.

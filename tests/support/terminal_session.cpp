@@ -240,6 +240,14 @@ std::string TerminalSession::unread_input() const {
   return input;
 }
 
+void resize_or_type(TerminalSession& t, int columns, std::string_view keys) {
+  if (columns > 0) {
+    t.resize(t.rows(), columns);
+  } else {
+    t.type(keys);
+  }
+}
+
 bool reach_main_menu(TerminalSession& t, double seconds) {
   return t.wait_for("8. Wyjscie", seconds);
 }

@@ -113,6 +113,10 @@ class TerminalSession {
   std::vector<std::pair<std::size_t, Arrival>> arrivals_;  // where each read ended, and when
 };
 
+// A step of a test that draws the window again: the window made `columns` wide, where that is
+// more than 0, or else `keys` typed.
+void resize_or_type(TerminalSession& t, int columns, std::string_view keys);
+
 // Waits for the main menu, drawn whole after the title, at most `seconds`.
 bool reach_main_menu(TerminalSession& t, double seconds = 10);
 
