@@ -34,8 +34,8 @@ distribution_packages=(devscripts python3 lintian autopkgtest rpm rpmlint)
 windows_packages=(g++-mingw-w64-x86-64 librsvg2-bin icoutils nsis)
 wine_packages=(wine wine64)
 # The real terminal emulators of tests/real_terminals, each with what it needs (emulators.tsv),
-# and the virtual X server, key events and screenshots of their driver.
-real_terminal_packages=(xvfb xdotool imagemagick python3 fonts-dejavu-core
+# and the virtual X server, key events (with NumLock on) and screenshots of their driver.
+real_terminal_packages=(xvfb xdotool imagemagick numlockx python3 fonts-dejavu-core
   $(grep -v '^#' "$(dirname "${BASH_SOURCE[0]}")/../tests/real_terminals/emulators.tsv" | cut -f2))
 # The xterm.js harness of the resize tests (tests/xterm): Debian's node and npm where the machine
 # has none, and node-pty built against the system's node headers, as it ships no binary for Linux.

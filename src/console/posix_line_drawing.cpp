@@ -13,12 +13,20 @@ void draw_window_again(Output& out, const Painter& painter, Window size, const E
   shown->drawn(std::move(layout));
 }
 
+bool draw_window_again_if_resized(Output& out, const Painter& painter, Window size,
+                                  const EditedLine* line) {
+  const ShownWindow* shown = out.window();
+  if (shown == nullptr || shown->size().rows == 0 || shown->size() == size) return false;
+  draw_window_again(out, painter, size, line);
+  return true;
+}
+
 void LineDrawing::start() {
   const Window now = size_();
   const Window drawn = shown().size();
   const EditedLine empty;
-  if (drawn.rows > 0 && now != drawn) {
-    whole(empty);
+  if (draw_window_again_if_resized(out_, painter_, now, &empty)) {
+    remember(empty);
     return;
   }
   // Where no size was known at the clear, the window has been drawn at none yet: it is taken as

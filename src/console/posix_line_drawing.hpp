@@ -17,6 +17,10 @@ using WindowSizeNow = Window (*)();
 // window is so what a fresh run at that size shows, whatever the terminal did with its rows.
 void draw_window_again(Output& out, const Painter& painter, Window size,
                        const EditedLine* line = nullptr);
+// Draws the whole window again where `size` is not the size it was last drawn at, as after a
+// resize between two waits that nobody heard of; tells whether it did.
+bool draw_window_again_if_resized(Output& out, const Painter& painter, Window size,
+                                  const EditedLine* line = nullptr);
 
 // Draws the line being edited itself, rather than the line editor, from what the window shows:
 // after a key only the rows of the line that changed, after a stop, a resize or Ctrl-L the whole

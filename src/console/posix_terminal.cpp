@@ -106,6 +106,9 @@ class PosixTerminal final : public Terminal {
     if (tty < 0) return;  // no controlling terminal: nobody to press a key
     {
       OwnModes modes(tty);
+      // A resize that came before the program listened for one here, since the screen was drawn,
+      // is drawn now: its signal may have gone by unheard.
+      if (draw_window_again_if_resized(out, painter(), window_to_draw())) out.flush();
       PressedKey key;
       read_key(tty, key, [&out] { redraw_after_signal(out); });
     }

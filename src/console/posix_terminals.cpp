@@ -11,8 +11,8 @@ constexpr const char* screen_entries[] = {"screen-256color", "screen"};
 
 // The emulators that speak xterm share xterm's entries: their own often exist only where the
 // emulator is installed. tmux speaks GNU screen's, as its panes name them (TERM=screen) often.
-// kitty and tmux fill a clear themselves, kitty not the rows a scroll brings in; alacritty draws
-// its cursor in its cell's colours.
+// kitty and tmux fill a clear themselves, kitty not the rows a scroll brings in, tmux not those
+// that a wrap at the last row brings in; alacritty draws its cursor in its cell's colours.
 constexpr KnownTerminal terminals[] = {
     {.name = "xterm", .family_entries = xterm_entries},
     {.name = "kitty", .family_entries = xterm_entries, .scrolls_in_own_colours = true},
@@ -35,7 +35,8 @@ constexpr KnownTerminal terminals[] = {
      .variable = "TMUX",
      .multiplexer = true,
      .family_entries = screen_entries,
-     .fills_clears = true},
+     .fills_clears = true,
+     .scrolls_in_own_colours = true},
 };
 
 constexpr KnownTerminal unknown{};

@@ -50,14 +50,19 @@ TEST(GnuScreen, RowsAScrollBringsInAreInTheFillColour) {
     SCOPED_TRACE(std::to_string(size.columns) + "x" + std::to_string(size.rows));
     const GnuScreen screen("screen");
     TerminalSession t(screen.environment(), size.rows, size.columns, screen.command_line());
-    ASSERT_TRUE(t.wait_until([&] { return t.screen().find("8. Wyjscie") != std::string::npos; }))
+    // GNU screen may draw a screen in more than one go: the last cell drawn tells.
+    const auto drawn_grey = [&t](std::string_view text) {
+      return t.screen().find(text) != std::string::npos && cell_not_grey(t).empty();
+    };
+    EXPECT_TRUE(t.wait_until([&] { return drawn_grey("8. Wyjscie"); }))
+        << "the terminal's own background at " << cell_not_grey(t) << "\n"
         << t.screen();
-    EXPECT_EQ(cell_not_grey(t), "") << "the terminal's own background";
     t.type("1\n");
     ASSERT_TRUE(t.wait_for("skladnik:")) << t.screen();
     t.type(std::string(3 * size.columns, '5') + "\n" + std::string(2 * size.columns, '6') + "\n");
-    ASSERT_TRUE(t.wait_for("wyniku")) << t.screen();
-    EXPECT_EQ(cell_not_grey(t), "") << "the terminal's own background";
+    EXPECT_TRUE(t.wait_until([&] { return drawn_grey("wyniku"); }))
+        << "the terminal's own background at " << cell_not_grey(t) << "\n"
+        << t.screen();
   }
 }
 

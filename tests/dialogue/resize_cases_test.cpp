@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -192,20 +191,6 @@ void PrintTo(const Case& c, std::ostream* out) {
   *out << c.name;
 }
 
-// Whether the calculator runs slowed down: built with the sanitizers, as these tests are then, or
-// under a wrapper such as valgrind.
-bool program_slowed() {
-#if defined(__SANITIZE_ADDRESS__)
-  return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-  return true;
-#endif
-#endif
-  const char* wrapper = std::getenv("LICZYDLAK_TEST_WRAPPER");
-  return wrapper != nullptr && *wrapper != '\0';
-}
-
 // The cursor's row and column.
 template <class Terminal>
 std::string cursor_place(const Terminal& t) {
@@ -282,13 +267,19 @@ void expect_as_fresh(Terminal& t, Terminal& fresh, Size last) {
       << expected;
 }
 
+// Where the terminal itself can miss a size that comes too soon after the one before (GNU
+// screen), `taken` waits until it has the size it was given, before the next.
 template <class Terminal>
-void resize_and_compare(Terminal& t, Terminal& fresh, const Case& c) {
+void resize_and_compare(Terminal& t, Terminal& fresh, const Case& c,
+                        const std::function<bool()>& taken = {}) {
   reach_line(t, c, c.window.rows, c.window.columns);
   for (const Size& size : c.sizes) {
     const std::size_t drawn = t.raw().size();
     t.resize(size.rows, size.columns);
     if (size.then_at_once) continue;
+    if (taken) {
+      ASSERT_TRUE(taken()) << "the terminal did not take the size";
+    }
     ASSERT_TRUE(t.wait_until([&] { return t.raw().size() > drawn; })) << "no redraw";
   }
   if constexpr (requires { t.pid(); }) {
@@ -304,7 +295,8 @@ void resize_and_compare(Terminal& t, Terminal& fresh, const Case& c) {
 }
 
 // Runs `compare` with a session of `emulator` at `start`, behind a link of `link` (tmux alone),
-// and a fresh one at `last`.
+// a fresh one at `last`, and for a terminal that can miss a size, what waits until it has taken
+// the one it was given.
 template <class Compare>
 void in_sessions(Emulator emulator, Size start, Size last, std::chrono::milliseconds link,
                  const Compare& compare) {
@@ -312,7 +304,7 @@ void in_sessions(Emulator emulator, Size start, Size last, std::chrono::millisec
     case Emulator::libvterm: {
       support::TerminalSession t({}, start.rows, start.columns);
       support::TerminalSession fresh({}, last.rows, last.columns);
-      compare(t, fresh);
+      compare(t, fresh, std::function<bool()>{});
       break;
     }
     case Emulator::gnu_screen: {
@@ -322,14 +314,14 @@ void in_sessions(Emulator emulator, Size start, Size last, std::chrono::millisec
                                  screen.command_line());
       support::TerminalSession fresh(fresh_screen.environment(), last.rows, last.columns,
                                      fresh_screen.command_line());
-      compare(t, fresh);
+      compare(t, fresh, [&t] { return support::GnuScreen::took_size(t); });
       break;
     }
     case Emulator::tmux: {
       support::TmuxSession t(start.rows, start.columns, link);
       support::TmuxSession fresh(last.rows, last.columns);
       ASSERT_TRUE(t.started() && fresh.started());
-      compare(t, fresh);
+      compare(t, fresh, std::function<bool()>{});
       break;
     }
     case Emulator::xterm:
@@ -339,7 +331,7 @@ void in_sessions(Emulator emulator, Size start, Size last, std::chrono::millisec
       support::XtermSession t(start.rows, start.columns, reflow);
       support::XtermSession fresh(last.rows, last.columns, reflow);
       ASSERT_TRUE(t.started() && fresh.started()) << "the xterm.js harness: npm ci in tests/xterm";
-      compare(t, fresh);
+      compare(t, fresh, std::function<bool()>{});
       break;
     }
   }
@@ -349,17 +341,15 @@ class ResizeCase : public testing::TestWithParam<std::tuple<Emulator, Case>> {};
 
 TEST_P(ResizeCase, TheWindowIsWhatAFreshRunAtTheFinalSizeShows) {
   const auto& [emulator, c] = GetParam();
-  // Under a tracer (a package build's check of what it uses) the stop is the tracer's, and GNU
-  // screen has been seen to leave its window blank after a resize, as it has with a program slowed
-  // by the sanitizers: both are left to the plain runs.
-  if (c.stop || emulator == Emulator::gnu_screen) {
+  // Under a tracer (a package build's check of what it uses) the stop is the tracer's: left to the
+  // plain runs.
+  if (c.stop) {
     SKIP_UNDER_A_TRACER();
   }
-  if (emulator == Emulator::gnu_screen && program_slowed()) {
-    GTEST_SKIP() << "GNU screen with a program slowed by the sanitizers or by memcheck";
-  }
   in_sessions(emulator, c.window, c.sizes.back(), c.link,
-              [&c](auto& t, auto& fresh) { resize_and_compare(t, fresh, c); });
+              [&c](auto& t, auto& fresh, const std::function<bool()>& taken) {
+                resize_and_compare(t, fresh, c, taken);
+              });
 }
 
 std::string case_name(const testing::TestParamInfo<ResizeCase::ParamType>& info) {
@@ -423,7 +413,7 @@ class ResizeAtAWait : public testing::TestWithParam<std::tuple<Emulator, Wait>> 
 
 TEST_P(ResizeAtAWait, TheWindowIsWhatAFreshRunAtThatSizeShows) {
   const auto& [emulator, w] = GetParam();
-  in_sessions(emulator, {24, 80}, w.size, 0ms, [&w](auto& t, auto& fresh) {
+  in_sessions(emulator, {24, 80}, w.size, 0ms, [&w](auto& t, auto& fresh, const auto&) {
     reach_wait(t, w);
     const std::size_t drawn = t.raw().size();
     t.resize(w.size.rows, w.size.columns);
