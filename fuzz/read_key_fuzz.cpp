@@ -17,6 +17,7 @@
 
 #include "console/posix_keys.hpp"
 #include "console/posix_terminfo.hpp"
+#include "console/utf8.hpp"
 
 namespace {
 
@@ -99,11 +100,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   std::size_t at = 0;
-  std::string key;
-  while (console::read_key(fd, key)) {
+  console::PressedKey pressed;
+  const std::string& key = pressed.bytes;
+  while (console::read_key(fd, pressed)) {
     require(!key.empty(), "an empty key", key);
     require(bytes.substr(at).starts_with(key), "a key that is not the next bytes", key);
     require(at + key.size() == where_key_ends(bytes, at), "a key that ends elsewhere", key);
+    require((pressed.key == console::Key::text) == (key[0] != '\x1b'),
+            "text told a key, or a key told text", key);
     at += key.size();
   }
   require(at == size, "bytes left unread at the end of the input", key);

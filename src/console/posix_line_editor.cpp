@@ -120,9 +120,9 @@ class LineEditor final : public LineSource {
   History* history_ = nullptr;
   FILE* screen_ = nullptr;  // what the editor would draw
   LineDrawing drawing_;
-  bool whole_window_ = false;  // Ctrl-L: the window is drawn whole before the next key
-  std::wstring characters_;    // those of the key in hand, handed to the editor one by one
-  int recalled_ = -1;          // how far back the last of a run of F8 presses found its line
+  bool whole_window_ = false;      // Ctrl-L: the window is drawn whole before the next key
+  std::wstring characters_;        // those of the key in hand, handed to the editor one by one
+  int recalled_ = -1;              // how far back the last of a run of F8 presses found its line
   std::optional<OwnModes> modes_;  // while a line is edited, and from the start to the first line
 };
 

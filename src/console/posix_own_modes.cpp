@@ -158,7 +158,8 @@ OwnModes::OwnModes(int fd) {
   modes_.programs.c_cc[VMIN] = 0;
   modes_.programs.c_cc[VTIME] = 0;
   // What signals told before is no news for a terminal taken on as it is.
-  was_continued = was_resized = 0;
+  was_continued = 0;
+  was_resized = 0;
   outer_ = holder.exchange(&modes_);  // before the handlers, which reach it
   for (std::size_t i = 0; i < handled_signals; ++i) {
     const int sig = handled[i];

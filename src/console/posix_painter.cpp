@@ -46,8 +46,8 @@ std::string Painter::cells(const WindowLayout& layout, int r, int from, int& col
   const int end = paints() ? columns : std::min(static_cast<int>(cells.size()), columns);
   // Where writing the window's last cell would scroll the window, the cell before it is written
   // last, inserted in front of what was written there for the last cell.
-  const bool last_by_insertion = record_.last_cell_scrolls &&
-                                 r - layout.top == layout.window.rows - 1 && end == columns;
+  const bool last_by_insertion =
+      record_.last_cell_scrolls && r - layout.top == layout.window.rows - 1 && end == columns;
   const int written = last_by_insertion ? columns - 2 : end;
   int c = from;
   for (; c < written; ++c) {

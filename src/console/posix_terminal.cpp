@@ -57,8 +57,7 @@ const std::array<TerminalSetting, 16>& cursor_colours() {
 
 class PosixTerminal final : public Terminal {
  public:
-  explicit PosixTerminal(bool on_terminal)
-      : on_terminal_(on_terminal), record_(terminal_record()) {
+  explicit PosixTerminal(bool on_terminal) : on_terminal_(on_terminal), record_(terminal_record()) {
     if (on_terminal_) normal_keys_ = record_.entry.rmkx;
   }
 

@@ -43,6 +43,17 @@ inline Utf8Character first_character(std::string_view bytes) {
   return {c, length};
 }
 
+// Gives how many bytes at the end of `bytes` begin a character that they cut short: 0 where they
+// end with a whole one.
+inline std::size_t cut_short_at_end(std::string_view bytes) {
+  for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
+    const auto c = static_cast<unsigned char>(bytes[bytes.size() - back]);
+    if ((c & 0xc0) == 0x80) continue;  // a continuation: the character began further back
+    return c >= 0xc2 && c <= 0xf4 && utf8_length(c) > back ? back : 0;
+  }
+  return 0;
+}
+
 // Writes `c` as UTF-8; U+FFFD for what is no character.
 inline std::string as_utf8(char32_t c) {
   if (c > 0x10ffff || (c >= 0xd800 && c <= 0xdfff)) c = replacement_character;

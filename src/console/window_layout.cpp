@@ -1,6 +1,7 @@
 #include "console/window_layout.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "console/utf8.hpp"
 
@@ -44,7 +45,8 @@ class Writer {
     } else if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) {
       const Utf8Character read = first_character(bytes);
       const bool whole = read.character != replacement_character || bytes.starts_with(replacement);
-      put_character(read.character, whole ? std::string(bytes.substr(0, read.length)) : replacement);
+      put_character(read.character,
+                    whole ? std::string(bytes.substr(0, read.length)) : replacement);
       return read.length;
     }  // any other control takes no cell
     return 1;
@@ -150,19 +152,44 @@ class Writer {
   Place at_;
 };
 
-// Writes the program's `bytes` from the cursor on, with `out` told of every byte that goes to the
-// terminal and of each scroll. The line feeds at their end are trailing ones, which may be held.
+// Writes the program's `text` from the cursor on, after the start of a character that the write
+// before cut short, with `out` told of every byte that goes to the terminal and of each scroll.
+// The line feeds at its end are trailing ones, which may be held; a character that it cuts short
+// waits for the next write.
 template <class Out>
-void write_program_text(WindowLayout& layout, std::string_view bytes, bool holds, Out&& out) {
-  Writer writer(layout, layout.cursor);
+void write_program_text(WindowLayout& layout, std::string_view text, bool holds, Out&& out) {
+  const std::size_t sent = layout.cut_short.size();  // gone out with the write before
+  const std::string bytes = std::exchange(layout.cut_short, {}) + std::string(text);
+  const std::size_t whole = bytes.size() - cut_short_at_end(bytes);
   const std::size_t trailing = bytes.find_last_not_of('\n') + 1;  // npos + 1 is 0
-  for (std::size_t i = 0; i < bytes.size();) {
+  Writer writer(layout, layout.cursor);
+  for (std::size_t i = 0; i < whole;) {
     const int top = layout.top;
     const int held = layout.held;
-    const std::size_t n = writer.program_character(bytes.substr(i), i >= trailing, holds);
-    if (layout.held == held) out(bytes.substr(i, n), layout.top > top, writer.at().column);
+    const std::string_view rest = std::string_view(bytes).substr(i, whole - i);
+    const std::size_t n = writer.program_character(rest, i >= trailing, holds);
+    const std::size_t from = std::min(std::max(i, sent), i + n);
+    if (layout.held == held) {
+      out(std::string_view(bytes).substr(from, i + n - from), layout.top > top, writer.at().column);
+    }
     i += n;
   }
+  layout.cut_short = bytes.substr(whole);
+  if (whole < bytes.size()) {
+    out(std::string_view(bytes).substr(std::max(whole, sent)), false, writer.at().column);
+  }
+  layout.cursor = layout.line_end = writer.at();
+  layout.wrap_pending = layout.cursor.column >= layout.window.columns;
+}
+
+// Lays out the start of a character cut short as it stands, once what follows is no text that
+// goes on with it.
+void write_cut_short(WindowLayout& layout) {
+  if (layout.cut_short.empty()) return;
+  std::string bytes = std::exchange(layout.cut_short, {});
+  Writer writer(layout, layout.cursor);
+  for (std::size_t i = 0; i < bytes.size();)
+    i += writer.program_character(bytes.substr(i), false, false);
   layout.cursor = layout.line_end = writer.at();
   layout.wrap_pending = layout.cursor.column >= layout.window.columns;
 }
@@ -224,8 +251,8 @@ Place WindowLayout::shown(Place place, int columns) {
   return place.column >= columns ? Place{place.row + 1, 0} : place;
 }
 
-WindowLayout lay_out(const WindowText& text, Window window, CellWidth width,
-                     const EditedLine* line, int top) {
+WindowLayout lay_out(const WindowText& text, Window window, CellWidth width, const EditedLine* line,
+                     int top) {
   WindowLayout layout;
   layout.window = {std::max(window.rows, 1), std::max(window.columns, 1)};
   layout.width = width;
@@ -234,16 +261,17 @@ WindowLayout lay_out(const WindowText& text, Window window, CellWidth width,
   for (std::size_t p = 0; p < parts.size(); ++p) {
     switch (parts[p].kind) {
       case WindowText::Kind::colour:
+        write_cut_short(layout);
         release_feeds(layout, nullptr);
         Writer(layout, layout.cursor).colour(parts[p].bytes);
         break;
       case WindowText::Kind::text:
         // Only the text that ends the record may still have its line feeds held back.
-        write_program_text(layout, parts[p].bytes,
-                           text.holds_line_feeds() && p + 1 == parts.size(),
+        write_program_text(layout, parts[p].bytes, text.holds_line_feeds() && p + 1 == parts.size(),
                            [](std::string_view, bool, int) {});
         break;
       case WindowText::Kind::typed: {
+        write_cut_short(layout);
         Writer writer(layout, layout.cursor);
         writer.entered(decoded(parts[p].bytes));
         layout.cursor = layout.line_end = writer.at();
@@ -252,6 +280,7 @@ WindowLayout lay_out(const WindowText& text, Window window, CellWidth width,
       }
     }
   }
+  if (line != nullptr) write_cut_short(layout);
   Writer writer(layout, layout.cursor);
   if (line != nullptr) writer.typed(line->text, line->cursor);
   settle(layout, writer, top, line != nullptr && !line->text.empty());
@@ -278,8 +307,8 @@ std::string lay_out_text(WindowLayout& layout, std::string_view text, bool holds
   return out;
 }
 
-std::string lay_out_colour(WindowLayout& layout, const std::string& control,
-                           ScrolledRowFill fill) {
+std::string lay_out_colour(WindowLayout& layout, const std::string& control, ScrolledRowFill fill) {
+  write_cut_short(layout);
   std::string out = release_feeds(layout, fill);
   Writer(layout, layout.cursor).colour(control);
   return out;

@@ -65,6 +65,9 @@ struct WindowLayout {
   // Nothing is typed after the program's text, which filled its row to the last cell: the
   // cursor waits there for the next character, as the terminal leaves it.
   bool wrap_pending = false;
+  // The start of a character that the program's last write cut short, which the next goes on
+  // with, as the terminal waits for the rest of it.
+  std::string cut_short;
 
   const std::vector<Cell>& row(int r) const;
   // Whether text wrapped onto row `r` from the row above.

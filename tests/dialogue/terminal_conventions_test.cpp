@@ -143,42 +143,48 @@ TEST(TerminalConventions, TheLastCellIsPaintedWhereWritingItDoesNotScroll) {
 }
 
 // Where a character in the last column moves the cursor on at once (am without xenl), one in the
-// window's last cell would scroll the window: a redraw leaves that cell as the clear left it. Home
-// in a line taller than the window shows the line's first rows, so that its rows fill the
-// window's last row.
-TEST(TerminalConventions, ARedrawLeavesTheLastCellAloneWhereWritingItWouldScroll) {
+// window's last cell would scroll the window: a redraw writes that cell by inserting the one
+// before it in front of it where the entry can insert (smir), and else leaves it as the clear left
+// it (ansi). Home in a line taller than the window shows the line's first rows, so that its rows
+// fill the window's last row.
+TEST(TerminalConventions, ARedrawNeverScrollsTheWindowAtItsLastCell) {
   const OwnEntries noxenl(
       "xterm-noxenl|xterm that scrolls at the last cell,\n"
       "\txenl@, use=xterm-256color,\n");
   std::string digits;
   for (int i = 0; i < 200; ++i) digits += static_cast<char>('1' + i * 7 % 9);
-  for (const std::vector<std::string>& environment :
-       {std::vector<std::string>{"TERM=ansi"}, {"TERM=xterm-noxenl", noxenl.environment()}}) {
-    SCOPED_TRACE(environment.front());
-    TerminalSession t(environment, 6, 30);
+  struct Entry {
+    std::vector<std::string> environment;
+    bool inserts;
+  };
+  for (const Entry& entry :
+       {Entry{{"TERM=ansi"}, false}, Entry{{"TERM=xterm-noxenl", noxenl.environment()}, true}}) {
+    SCOPED_TRACE(entry.environment.front());
+    TerminalSession t(entry.environment, 6, 30);
     ASSERT_TRUE(start_addition(t));
     t.type(digits);
     ASSERT_TRUE(t.wait_for_row(5, digits.substr(185))) << t.screen();
     // The window's last row holds digits 125 to 154 at 30 columns, 150 to 184 at 35, where the
     // terminal has widened its rows with blanks; the cursor on the line's first digit, drawn last,
-    // tells that the redraw is over.
+    // and the prompt's row at the top tell that the redraw is over and scrolled nothing.
     struct {
       const char* what;
       std::string keys;
-      int columns;  // the window resized to, where no keys
-      char before_last;
+      int columns;       // the window resized to, where no keys
+      std::size_t last;  // the digit of the last cell
       int cursor_column;
-    } const redraws[] = {{"Home", "\x1b[H", 0, digits[153], 25},
-                         {"Ctrl-L", "\x0c", 0, digits[153], 25},
-                         {"a resize", "", 35, digits[183], 25}};
+    } const redraws[] = {{"Home", "\x1b[H", 0, 154, 25},
+                         {"Ctrl-L", "\x0c", 0, 154, 25},
+                         {"a resize", "", 35, 184, 25}};
     for (const auto& redraw : redraws) {
       SCOPED_TRACE(redraw.what);
       support::resize_or_type(t, redraw.columns, redraw.keys);
       const int last = t.columns() - 1;
+      const std::string in_last_cell = entry.inserts ? digits.substr(redraw.last, 1) : "";
       EXPECT_TRUE(t.wait_until([&] {
         return t.cursor_row() == 0 && t.cursor_column() == redraw.cursor_column &&
-               t.cell(5, last - 1).text == std::string(1, redraw.before_last) &&
-               t.cell(5, last).text.empty();
+               t.cell(5, last - 1).text == digits.substr(redraw.last - 1, 1) &&
+               t.cell(5, last).text == in_last_cell;
       })) << t.screen();
     }
   }
