@@ -431,6 +431,45 @@ INSTANTIATE_TEST_SUITE_P(Resize, ResizeAtAWait,
                                   std::get<1>(info.param).name;
                          });
 
+// One resize, one whole window, wherever the program is: during the title's pauses, at a choice
+// and at an entry. A whole window is drawn from its first row, which the test counts the moves to.
+TEST(Resize, OneResizeDrawsTheWholeWindowOnce) {
+  struct {
+    const char* where;
+    std::string keys;   // typed at the main menu
+    std::string shown;  // what shows once they are taken; none: the title
+  } const moments[] = {
+      {"the title", "", ""}, {"a choice", "", "8. Wyjscie"}, {"an entry", "1\n", "skladnik:"}};
+  const std::string to_first_row = "\x1b[1;1H";
+  for (const auto& moment : moments) {
+    SCOPED_TRACE(moment.where);
+    support::TerminalSession t;
+    if (moment.shown.empty()) {
+      ASSERT_TRUE(t.wait_for_row(0, "X    XXX")) << t.screen();
+    } else {
+      ASSERT_TRUE(reach_main_menu(t));
+      t.type(moment.keys);
+      ASSERT_TRUE(t.wait_until([&] {
+        return t.screen().find(moment.shown) != std::string::npos &&
+               support::waits_for_a_key(t.pid());
+      })) << t.screen();
+    }
+    const std::size_t from = t.raw().size();
+    t.resize(24, 60);
+    const std::string then = moment.shown.empty() ? "8. Wyjscie" : moment.shown;
+    ASSERT_TRUE(t.wait_until([&] {
+      return t.raw().size() > from && t.screen().find(then) != std::string::npos &&
+             support::waits_for_a_key(t.pid());
+    })) << t.screen();
+    std::size_t draws = 0;
+    for (std::size_t at = t.raw().find(to_first_row, from); at != std::string::npos;
+         at = t.raw().find(to_first_row, at + 1)) {
+      ++draws;
+    }
+    EXPECT_EQ(draws, 1u) << "whole windows drawn after one resize";
+  }
+}
+
 // The window drawn again at each size, with the line whole and the dialogue above it; nothing is
 // asked of the terminal, so nothing waits for an answer.
 TEST(Resize, AResizeDrawsTheWindowAgainWithTheLine) {

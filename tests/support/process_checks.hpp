@@ -25,11 +25,21 @@ inline char process_state(pid_t pid) {
   return name_end == std::string::npos || name_end + 2 >= line.size() ? '?' : line[name_end + 2];
 }
 
-// Whether the process waits in a write (/proc/<pid>/syscall names the call it is blocked in).
-inline bool waits_in_write(pid_t pid) {
-  std::ifstream call("/proc/" + std::to_string(pid) + "/syscall");
+// Whether the process waits in the system call numbered `call` (/proc/<pid>/syscall names the
+// call it is blocked in).
+inline bool waits_in(pid_t pid, long call) {
+  std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
   std::string number;
-  return call >> number && number == std::to_string(SYS_write);
+  return syscall >> number && number == std::to_string(call);
+}
+
+inline bool waits_in_write(pid_t pid) {
+  return waits_in(pid, SYS_write);
+}
+
+// Whether the process waits for a key: the program waits in ppoll, with the signals it hears.
+inline bool waits_for_a_key(pid_t pid) {
+  return waits_in(pid, SYS_ppoll);
 }
 
 // Whether `sig` is sent to the process but not yet taken (/proc/<pid>/status, SigPnd and ShdPnd).
