@@ -37,3 +37,4 @@ set_source_files_properties(${resource_script} PROPERTIES OBJECT_DEPENDS ${icon_
 target_sources(liczydlak PRIVATE ${resource_script})
 
 include(cmake/windows_packaging.cmake)
+include(cmake/windows_tests.cmake)

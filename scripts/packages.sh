@@ -30,8 +30,9 @@ install_debian_build_deps() {
 # whether they are declared (python3), lintian, the autopkgtest runner, and rpm's build and lint.
 distribution_packages=(devscripts python3 lintian autopkgtest rpm rpmlint)
 # The Windows build (cross compiler, icon rendering, the installer's compiler) and its tests
-# under wine.
-windows_packages=(g++-mingw-w64-x86-64 librsvg2-bin icoutils nsis)
+# under wine, with the console layer's own tests built by the compilers of POSIX threads that
+# GoogleTest needs, from Debian's sources of GoogleTest.
+windows_packages=(g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix googletest librsvg2-bin icoutils nsis)
 wine_packages=(wine wine64)
 # The real terminal emulators of tests/real_terminals, each with what it needs (emulators.tsv),
 # and the virtual X server, key events (with NumLock on) and screenshots of their driver.

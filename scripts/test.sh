@@ -24,6 +24,7 @@ plain_build
 plain_build -DRSVG_CONVERT=
 cmake --preset windows && cmake --build --preset windows
 cpack --preset zip >/dev/null && cpack --preset installer >/dev/null
+cmake --preset windows-tests >/dev/null && cmake --build --preset windows-tests
 cmake --preset dev -DLICZYDLAK_WINE_TESTS=ON -DLICZYDLAK_REAL_TERMINAL_TESTS=ON
 cmake --build --preset dev
 # Everything is installed now: a test that would report itself skipped for want of what it needs

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <functional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -220,6 +221,29 @@ std::string seen(const Watched& t) {
   return t.screen() + cursor_place(t);
 }
 
+// The lines of what is seen that differ from what a fresh run shows, named: its first `rows` are
+// the window's rows, then, where the terminal tells them, their colours, then the cursor's place.
+std::string differences(const std::string& seen, const std::string& fresh, int rows) {
+  std::istringstream a(seen);
+  std::istringstream b(fresh);
+  std::string told;
+  std::string line_a;
+  std::string line_b;
+  for (int n = 0; std::getline(a, line_a) && std::getline(b, line_b); ++n) {
+    if (line_a == line_b) continue;
+    if (n < rows) {
+      told += "row " + std::to_string(n) + ": \"" + line_a + "\", fresh \"" + line_b + "\"\n";
+    } else if (n < 2 * rows && line_a.find(',') == std::string::npos) {
+      const std::size_t cell = std::ranges::mismatch(line_a, line_b).in1 - line_a.begin();
+      told += "the colours of row " + std::to_string(n - rows) + " from column " +
+              std::to_string(cell / 2) + "\n";
+    } else {
+      told += "the cursor at " + line_a + ", fresh at " + line_b + "\n";
+    }
+  }
+  return told;
+}
+
 // Types the case's keys up to the edited line, and those it types at the last size where `then`,
 // and waits until the line shows with the cursor at its place.
 template <class Terminal>
@@ -262,9 +286,9 @@ void expect_as_fresh(Terminal& t, Terminal& fresh, Size last) {
   }
   const std::string expected = seen(fresh);
   EXPECT_TRUE(t.wait_until([&] { return seen(t) == expected; }))
-      << "the window after the resizes:\n"
-      << seen(t) << "\na fresh run at " << last.rows << "x" << last.columns << ":\n"
-      << expected;
+      << "the window after the resizes, where it is not what a fresh run at " << last.rows << "x"
+      << last.columns << " shows:\n"
+      << differences(seen(t), expected, last.rows);
 }
 
 // Where the terminal itself can miss a size that comes too soon after the one before (GNU
