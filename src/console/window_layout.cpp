@@ -194,9 +194,10 @@ void write_cut_short(WindowLayout& layout) {
   layout.wrap_pending = layout.cursor.column >= layout.window.columns;
 }
 
-// Where the edited line ends, and so the rows the window shows. `typed` tells whether any text
+// Ends the edited line: where it ends, whether the cursor waits in a full row after the program's
+// text, and the rows the window shows, the cursor's among them. `typed` tells whether any text
 // follows the program's.
-void settle(WindowLayout& layout, Writer& writer, int top, bool typed) {
+void end_edited_line(WindowLayout& layout, Writer& writer, int top, bool typed) {
   layout.line_end = writer.at();
   layout.wrap_pending = !typed && layout.cursor.column >= layout.window.columns;
   writer.reach(layout.cursor_drawn());
@@ -283,7 +284,7 @@ WindowLayout lay_out(const WindowText& text, Window window, CellWidth width, con
   if (line != nullptr) write_cut_short(layout);
   Writer writer(layout, layout.cursor);
   if (line != nullptr) writer.typed(line->text, line->cursor);
-  settle(layout, writer, top, line != nullptr && !line->text.empty());
+  end_edited_line(layout, writer, top, line != nullptr && !line->text.empty());
   return layout;
 }
 
@@ -291,7 +292,7 @@ void extend_line(WindowLayout& layout, std::wstring_view more, int top) {
   if (more.empty()) return;
   Writer writer(layout, layout.line_end);
   writer.typed(more);
-  settle(layout, writer, top, true);
+  end_edited_line(layout, writer, top, true);
 }
 
 std::string lay_out_text(WindowLayout& layout, std::string_view text, bool holds,
