@@ -2,7 +2,7 @@
 # resources (version record and icon).
 enable_language(RC)
 
-target_sources(liczydlak_console PRIVATE src/console/win32_console.cpp)
+target_sources(liczydlak_console PRIVATE src/console/win32/terminal.cpp)
 
 # Only system DLLs at run time: the C++ runtime and libgcc are linked in. Stripped, as shipped,
 # and with no link time in the header, so that two builds give the same bytes.

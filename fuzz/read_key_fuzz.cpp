@@ -15,9 +15,9 @@
 #include <string_view>
 #include <vector>
 
-#include "console/posix_keys.hpp"
-#include "console/posix_terminfo.hpp"
-#include "console/utf8.hpp"
+#include "console/posix/keys.hpp"
+#include "console/posix/terminfo.hpp"
+#include "console/window/utf8.hpp"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/readers.hpp"
+#include "console/input/readers.hpp"
 #include "reader_check.hpp"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "console/readers.hpp"
+#include "console/input/readers.hpp"
 #include "reader_check.hpp"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "console/readers.hpp"
+#include "console/input/readers.hpp"
 #include "reader_check.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -9,9 +9,9 @@
 #include <cwchar>
 #include <string>
 
-#include "console/shown_window.hpp"
-#include "console/utf8.hpp"
-#include "console/window_layout.hpp"
+#include "console/window/shown_window.hpp"
+#include "console/window/utf8.hpp"
+#include "console/window/window_layout.hpp"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "console/console.hpp"
-#include "console/failed_write.hpp"
+#include "console/output/failed_write.hpp"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "console/input.hpp"
+#include "console/input/input.hpp"
 #include "console/io.hpp"
-#include "console/line_source.hpp"
-#include "console/output.hpp"
+#include "console/input/line_source.hpp"
+#include "console/output/output.hpp"
 #include "console/screen.hpp"
 #include "console/terminal.hpp"
 

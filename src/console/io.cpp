@@ -1,7 +1,7 @@
 #include "console/io.hpp"
 
-#include "console/number_text.hpp"
-#include "console/readers.hpp"
+#include "console/output/number_text.hpp"
+#include "console/input/readers.hpp"
 
 namespace console {
 

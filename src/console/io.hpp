@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/input.hpp"
-#include "console/output.hpp"
+#include "console/input/input.hpp"
+#include "console/output/output.hpp"
 #include "console/terminal.hpp"
 
 namespace console {

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "console/io.hpp"
-#include "console/output.hpp"
+#include "console/output/output.hpp"
 #include "console/terminal.hpp"
 
 namespace console {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "console/output.hpp"
+#include "console/output/output.hpp"
 
 namespace console {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "console/output.hpp"
+#include "console/output/output.hpp"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "console/number_text.hpp"
+#include "console/output/number_text.hpp"
 
 #include <gtest/gtest.h>
 

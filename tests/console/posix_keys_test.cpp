@@ -1,4 +1,4 @@
-#include "console/posix_keys.hpp"
+#include "console/posix/keys.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/posix_terminfo.hpp"
+#include "console/posix/terminfo.hpp"
 
 namespace {
 

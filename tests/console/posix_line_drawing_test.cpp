@@ -1,13 +1,13 @@
 // The line being edited as the line drawing writes it, read back by a terminal's screen in the
 // test's own process: after each key only what changed, and the whole window where asked.
-#include "console/posix_line_drawing.hpp"
+#include "console/posix/line_drawing.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "console/posix_terminal_record.hpp"
-#include "console/posix_terminfo.hpp"
+#include "console/posix/terminal_record.hpp"
+#include "console/posix/terminfo.hpp"
 #include "screen_text.hpp"
 #include "virtual_screen.hpp"
 

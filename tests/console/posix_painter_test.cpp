@@ -1,12 +1,12 @@
 // What the painter writes for a clear and for a row that a scroll brings in, where the terminal
 // would leave blanks in its own colours, and its one way with the window's last cell.
-#include "console/posix_painter.hpp"
+#include "console/posix/painter.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "console/posix_terminal_record.hpp"
+#include "console/posix/terminal_record.hpp"
 
 namespace {
 

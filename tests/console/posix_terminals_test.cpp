@@ -1,4 +1,4 @@
-#include "console/posix_terminals.hpp"
+#include "console/posix/known_terminals.hpp"
 
 #include <gtest/gtest.h>
 

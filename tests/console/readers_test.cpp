@@ -1,4 +1,4 @@
-#include "console/readers.hpp"
+#include "console/input/readers.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Where the text of a window stands when it is drawn again at some size: what a terminal given
 // that text after a clear at that size shows.
-#include "console/window_layout.hpp"
+#include "console/window/window_layout.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "console/posix_window_size.hpp"
+#include "console/posix/window_size.hpp"
 
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include "console/posix_terminfo.hpp"
+#include "console/posix/terminfo.hpp"
 
 namespace console {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/window_text.hpp"
+#include "console/window/window_text.hpp"
 
 namespace console {
 

@@ -1,9 +1,9 @@
-#include "console/window_layout.hpp"
+#include "console/window/window_layout.hpp"
 
 #include <algorithm>
 #include <utility>
 
-#include "console/utf8.hpp"
+#include "console/window/utf8.hpp"
 
 namespace console {
 

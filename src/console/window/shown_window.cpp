@@ -1,4 +1,4 @@
-#include "console/shown_window.hpp"
+#include "console/window/shown_window.hpp"
 
 #include <utility>
 

@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <string>
 
-#include "console/output.hpp"
-#include "console/posix_painter.hpp"
-#include "console/window_layout.hpp"
+#include "console/output/output.hpp"
+#include "console/posix/painter.hpp"
+#include "console/window/window_layout.hpp"
 
 namespace console {
 

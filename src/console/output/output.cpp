@@ -1,4 +1,4 @@
-#include "console/output.hpp"
+#include "console/output/output.hpp"
 
 #include <unistd.h>
 
@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "console/descriptors.hpp"
-#include "console/failed_write.hpp"
+#include "console/output/failed_write.hpp"
 
 namespace console {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/window_text.hpp"
+#include "console/window/window_text.hpp"
 
 namespace console {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "console/line_source.hpp"
+#include "console/input/line_source.hpp"
 
 namespace console {
 

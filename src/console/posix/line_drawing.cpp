@@ -1,4 +1,4 @@
-#include "console/posix_line_drawing.hpp"
+#include "console/posix/line_drawing.hpp"
 
 #include <algorithm>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "console/window_text.hpp"
+#include "console/window/window_text.hpp"
 
 namespace console {
 

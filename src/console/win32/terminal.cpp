@@ -8,7 +8,7 @@
 #include <windows.h>
 
 #include "console/descriptors.hpp"
-#include "console/line_source.hpp"
+#include "console/input/line_source.hpp"
 #include "console/terminal.hpp"
 
 namespace console {

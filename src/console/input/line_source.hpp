@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "console/output.hpp"
+#include "console/output/output.hpp"
 
 namespace console {
 

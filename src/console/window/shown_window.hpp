@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/window_layout.hpp"
-#include "console/window_text.hpp"
+#include "console/window/window_layout.hpp"
+#include "console/window/window_text.hpp"
 
 namespace console {
 

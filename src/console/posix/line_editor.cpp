@@ -16,13 +16,13 @@
 #include <string_view>
 #include <utility>
 
-#include "console/line_source.hpp"
-#include "console/posix_keys.hpp"
-#include "console/posix_line_drawing.hpp"
-#include "console/posix_own_modes.hpp"
-#include "console/posix_terminfo.hpp"
-#include "console/posix_window_size.hpp"
-#include "console/utf8.hpp"
+#include "console/input/line_source.hpp"
+#include "console/posix/keys.hpp"
+#include "console/posix/line_drawing.hpp"
+#include "console/posix/own_modes.hpp"
+#include "console/posix/terminfo.hpp"
+#include "console/posix/window_size.hpp"
+#include "console/window/utf8.hpp"
 
 namespace console {
 

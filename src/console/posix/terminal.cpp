@@ -14,12 +14,12 @@
 #include <utility>
 
 #include "console/descriptors.hpp"
-#include "console/posix_keys.hpp"
-#include "console/posix_line_drawing.hpp"
-#include "console/posix_own_modes.hpp"
-#include "console/posix_painter.hpp"
-#include "console/posix_terminal_record.hpp"
-#include "console/posix_window_size.hpp"
+#include "console/posix/keys.hpp"
+#include "console/posix/line_drawing.hpp"
+#include "console/posix/own_modes.hpp"
+#include "console/posix/painter.hpp"
+#include "console/posix/terminal_record.hpp"
+#include "console/posix/window_size.hpp"
 #include "console/terminal.hpp"
 
 namespace console {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/shown_window.hpp"
+#include "console/window/shown_window.hpp"
 
 namespace console {
 

@@ -1,4 +1,4 @@
-#include "console/input.hpp"
+#include "console/input/input.hpp"
 
 #include <unistd.h>
 

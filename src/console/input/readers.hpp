@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "console/input.hpp"
+#include "console/input/input.hpp"
 
 namespace console {
 

@@ -1,7 +1,7 @@
 // The keys of the terminal at hand: which sequences it sends for which key, from its terminfo
 // entry, and where each key ends as it is read, so that nothing of a key lands in a line or in
 // the next entry.
-#include "console/posix_keys.hpp"
+#include "console/posix/keys.hpp"
 
 #include <poll.h>
 #include <unistd.h>
@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "console/posix_own_modes.hpp"
-#include "console/posix_terminfo.hpp"
-#include "console/utf8.hpp"
+#include "console/posix/own_modes.hpp"
+#include "console/posix/terminfo.hpp"
+#include "console/window/utf8.hpp"
 
 namespace console {
 

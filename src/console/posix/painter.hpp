@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "console/posix_terminal_record.hpp"
-#include "console/window_layout.hpp"
+#include "console/posix/terminal_record.hpp"
+#include "console/window/window_layout.hpp"
 
 namespace console {
 

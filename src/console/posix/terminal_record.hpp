@@ -1,7 +1,7 @@
 #pragma once
 
-#include "console/posix_terminals.hpp"
-#include "console/posix_terminfo.hpp"
+#include "console/posix/known_terminals.hpp"
+#include "console/posix/terminfo.hpp"
 
 namespace console {
 

@@ -1,4 +1,4 @@
-#include "console/posix_painter.hpp"
+#include "console/posix/painter.hpp"
 
 #include <algorithm>
 

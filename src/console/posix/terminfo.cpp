@@ -1,7 +1,7 @@
 // The one place that reads terminfo. The program sends nothing that is not read here, and reads
 // each capability once: what it sends for a colour change, which a scripted run makes a hundred
 // thousand times, must cost no more than a parameter filled in.
-#include "console/posix_terminfo.hpp"
+#include "console/posix/terminfo.hpp"
 
 #include <unistd.h>
 
@@ -9,7 +9,7 @@
 #include <string_view>
 #include <utility>
 
-#include "console/posix_terminals.hpp"
+#include "console/posix/known_terminals.hpp"
 
 #define NCURSES_NOMACROS
 #include <term.h>

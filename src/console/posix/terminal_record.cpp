@@ -1,4 +1,4 @@
-#include "console/posix_terminal_record.hpp"
+#include "console/posix/terminal_record.hpp"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "console/failed_write.hpp"
+#include "console/output/failed_write.hpp"
 
 #include <unistd.h>
 

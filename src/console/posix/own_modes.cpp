@@ -1,4 +1,4 @@
-#include "console/posix_own_modes.hpp"
+#include "console/posix/own_modes.hpp"
 
 #include <poll.h>
 #include <termios.h>
