@@ -8,8 +8,8 @@ endif()
 set(GOOGLETEST_SOURCES /usr/src/googletest/googletest CACHE PATH "GoogleTest's sources")
 add_subdirectory(${GOOGLETEST_SOURCES} googletest EXCLUDE_FROM_ALL)
 add_executable(windows_console_tests
-  tests/console/held_line_feeds_test.cpp
-  tests/console/window_layout_test.cpp
+  tests/console/window/shown_window_test.cpp
+  tests/console/window/window_layout_test.cpp
 )
 target_include_directories(windows_console_tests PRIVATE tests/support)
 target_link_libraries(windows_console_tests PRIVATE liczydlak_console gtest_main)

@@ -19,14 +19,18 @@ logs=build/memcheck
 mkdir -p "$logs"
 # Valgrind reports on a descriptor of its own, which every run inherits: the calculator's standard
 # error is for the tests to read, and a log file could take the place of a closed standard output.
-if ! LICZYDLAK_TEST_WRAPPER="valgrind --log-fd=9 --error-exitcode=99 --leak-check=full \
---errors-for-leak-kinds=definite,indirect,possible" build/dev/tests/dialogue_tests \
-  --gtest_filter='-TerminalScreen.*:HostileInput.TenMegabyteLineOfDigitsAtANumberEntry' \
-  >"$logs/tests.log" 2>&1 9>"$logs/memcheck.log"; then
-  grep -E -A3 'Failure|FAILED' "$logs/tests.log" | tail -n 40
-  grep -E -B2 -A20 'ERROR SUMMARY: [1-9]' "$logs/memcheck.log" | head -n 80
-  exit 1
-fi
+: >"$logs/tests.log"
+: >"$logs/memcheck.log"
+for tests in dialogue_tests terminal_tests; do
+  if ! LICZYDLAK_TEST_WRAPPER="valgrind --log-fd=9 --error-exitcode=99 --leak-check=full \
+--errors-for-leak-kinds=definite,indirect,possible" "build/dev/tests/$tests" \
+    --gtest_filter='-TerminalScreen.*:HostileInput.TenMegabyteLineOfDigitsAtANumberEntry' \
+    >>"$logs/tests.log" 2>&1 9>>"$logs/memcheck.log"; then
+    grep -E -A3 'Failure|FAILED' "$logs/tests.log" | tail -n 40
+    grep -E -B2 -A20 'ERROR SUMMARY: [1-9]' "$logs/memcheck.log" | head -n 80
+    exit 1
+  fi
+done
 runs=$(grep -c 'ERROR SUMMARY' "$logs/memcheck.log")
 echo "memcheck: $runs runs of the calculator, every one with $(grep -h 'ERROR SUMMARY' \
   "$logs/memcheck.log" | sed 's/^==[0-9]*== //' | sort -u)"

@@ -32,7 +32,8 @@ std::string usage() {
          std::string(manual);
 }
 
-// The copyright line comes from the package's copyright file, whose terms this line sums up.
+// Gives the version text; the copyright line comes from the package's copyright file, whose terms
+// this line sums up.
 std::string version() {
   return "liczydlak " LICZYDLAK_VERSION "\n" LICZYDLAK_COPYRIGHT
          "\nWarunki licencji nie sa jeszcze okreslone: wszelkie prawa zastrzezone.\n";
@@ -49,7 +50,8 @@ bool asks_for_version(std::string_view argument) {
   return argument == "--version" || argument == "-V";
 }
 
-// Through the program's own output, so a failed write ends the run as it does in the dialogue.
+// Writes the answer through the program's own output, so a failed write ends the run as it does in
+// the dialogue.
 int answer(const std::string& text) {
   console::keep_running_when_the_reader_goes();
   console::Output out = console::Output::to_fd(STDOUT_FILENO);
@@ -60,7 +62,8 @@ int answer(const std::string& text) {
 
 }  // namespace
 
-// "--" ends the options, as for any program: what follows it is an argument, and none is taken.
+// Answers the arguments in order. "--" ends the options, as for any program: what follows it is an
+// argument, and none is taken.
 std::optional<int> answer_command_line(int argc, char** argv) {
   bool help = false;
   bool version_asked = false;

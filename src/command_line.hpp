@@ -2,8 +2,8 @@
 
 #include <optional>
 
-// The options of the command line. The program takes no other arguments: whatever it does not
-// know ends the run before the dialogue starts, so that a mistyped option is not mistaken for a
+// Answers the options of the command line. The program takes no other arguments: whatever it does
+// not know ends the run before the dialogue starts, so that a mistyped option is not mistaken for a
 // run that ignored it.
 //
 // Returns the exit status once the command line has been answered (the usage text, the version,

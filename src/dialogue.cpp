@@ -13,7 +13,7 @@ using console::Wait;
 
 namespace {
 
-// Every value the dialogue keeps, for the whole run.
+// Holds every value the dialogue keeps, for the whole run.
 struct Values {
   double first = 0;
   double second = 0;
@@ -25,7 +25,7 @@ struct Values {
   std::string answer = "n";  // so the first main menu follows the title without a question
 };
 
-// Where a screen hands over to.
+// Tells where a screen hands over to.
 enum class Next { main_menu, exit_confirmation, end_of_input };
 
 constexpr std::array<std::string_view, 6> banner = {
@@ -67,8 +67,8 @@ void title_screen(Io& io, Screen& screen) {
   io.write("\n\n\n\n");
 }
 
-// Above 170 every step of the loop would multiply +inf, so the result is known at once; this
-// also spares the endless loop that a counter past 2^53 would run.
+// Computes the factorial of the number, the result known at once above 170, where every step of the
+// loop would multiply +inf; this also spares the endless loop that a counter past 2^53 would run.
 void factorial(Values& v) {
   if (v.number > 170) {
     v.result = std::numeric_limits<double>::infinity();
@@ -80,8 +80,8 @@ void factorial(Values& v) {
   }
 }
 
-// The arithmetic of both menus: 1 add, 2 subtract, 3 multiply, 4 divide, 5 raise `a` to the
-// power `b`, 6 take the root of degree `b` of `a`. Nothing is checked: infinities and NaNs come
+// Computes the arithmetic of both menus: 1 add, 2 subtract, 3 multiply, 4 divide, 5 raise `a` to
+// the power `b`, 6 take the root of degree `b` of `a`. Nothing is checked: infinities and NaNs come
 // out as they arise.
 double arithmetic(int operation, double a, double b) {
   switch (operation) {
@@ -119,7 +119,7 @@ constexpr std::array<TwoOperands, 5> two_operand_operations = {{
 
 Next result_menu(Io& io, Screen& screen, Values& v);
 
-// One of the main menu's operations 1 to 7, from its first prompt to the result menu.
+// Runs one of the main menu's operations 1 to 7, from its first prompt to the result menu.
 Next computation(Io& io, Screen& screen, Values& v) {
   if (v.choice == 7) {
     v.result = 1;
@@ -198,7 +198,7 @@ Next result_menu(Io& io, Screen& screen, Values& v) {
   }
 }
 
-// The main menu, as often as the user comes back to it; then the exit confirmation follows.
+// Shows the main menu as often as the user comes back to it; then the exit confirmation follows.
 Next main_menu_pass(Io& io, Screen& screen, Values& v) {
   for (;;) {
     io.write(main_menu_text);

@@ -5,8 +5,8 @@
 
 namespace console {
 
-// A reader that goes away must show up as a failed write, which ends the run with status 0,
-// not as a signal that kills the process.
+// Ignores SIGPIPE where the platform has it: a reader that goes away must show up as a failed
+// write, which ends the run with status 0, not as a signal that kills the process.
 void keep_running_when_the_reader_goes() {
 #ifdef SIGPIPE  // Windows has no such signal: a write to a closed pipe just fails there
   ::signal(SIGPIPE, SIG_IGN);

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "console/input/input.hpp"
-#include "console/io.hpp"
 #include "console/input/line_source.hpp"
+#include "console/io.hpp"
 #include "console/output/output.hpp"
 #include "console/screen.hpp"
 #include "console/terminal.hpp"
@@ -15,20 +15,20 @@ namespace console {
 // Lets a write to standard output whose reader has gone fail, rather than end the process.
 void keep_running_when_the_reader_goes();
 
-// Everything the dialogue talks to, wired together.
+// Wires together everything the dialogue talks to.
 class Console {
  public:
-  // Standard input and output with the platform's console, and its line editor where the
+  // Wires standard input and output to the platform's console, with its line editor where the
   // console does not edit lines itself.
   static Console standard();
-  // A run on a fixed input text, with the text alone as output: for tests and fuzzers.
+  // Makes a run on a fixed input text, with the text alone as output: for tests and fuzzers.
   static Console in_memory(std::string input);
 
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
 
   Io& io() { return io_; }
-  // The run's last output, with what the terminal gets back at its end, written out.
+  // Writes out the run's last output, with what the terminal gets back at its end.
   void end() {
     terminal_->end(out_);
     out_.flush();

@@ -1,12 +1,13 @@
 #include "console/io.hpp"
 
-#include "console/output/number_text.hpp"
 #include "console/input/readers.hpp"
+#include "console/output/number_text.hpp"
 
 namespace console {
 
 Io::Io(Input& in, Output& out, Terminal& terminal) : in_(in), out_(out), terminal_(terminal) {
-  // What the user types then is the terminal's own echo, where the cursor stands.
+  // Flushes the output before a wait and forgets the cursor's place: what the user types then is
+  // the terminal's own echo, where the cursor stands.
   in_.before_waiting([this] {
     out_.flush();
     if (ShownWindow* shown = out_.window()) shown->lose_cursor();

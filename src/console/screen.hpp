@@ -8,12 +8,12 @@
 
 namespace console {
 
-// The wait that ends an error screen.
+// Names the wait that ends an error screen.
 enum class Wait { enter, key };
 
-// The stored colour numbers and the screen operations built on them. The attribute is the low
-// 16 bits of 16 x background + foreground with neither masked, so a foreground above 15 spills
-// into the background half (26 on 7 gives light green on dark grey).
+// Keeps the stored colour numbers and carries out the screen operations built on them. The
+// attribute is the low 16 bits of 16 x background + foreground with neither masked, so a foreground
+// above 15 spills into the background half (26 on 7 gives light green on dark grey).
 class Screen {
  public:
   Screen(Output& out, Terminal& terminal, Io& io) : out_(out), terminal_(terminal), io_(io) {}
@@ -23,7 +23,7 @@ class Screen {
   void clrscr();
   void pause(unsigned milliseconds) { terminal_.pause(out_, milliseconds); }
 
-  // Clear, the message in light red, back to blue, the wait, clear.
+  // Shows an error screen: clear, the message in light red, back to blue, the wait, clear.
   void error_screen(std::string_view message, Wait wait);
 
  private:

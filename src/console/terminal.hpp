@@ -6,8 +6,8 @@
 
 namespace console {
 
-// What a platform's console does for the screen: the attribute of text written from now on
-// (bits 0-3 the foreground colour, bits 4-7 the background, in the blue-green-red-bright
+// Carries out the screen's operations on a platform's console: the attribute of text written from
+// now on (bits 0-3 the foreground colour, bits 4-7 the background, in the blue-green-red-bright
 // numbering), blanking the visible window, the title pauses and the key wait. Text itself always
 // goes through Output; each operation acts after everything written before it.
 class Terminal {
@@ -17,11 +17,11 @@ class Terminal {
   virtual void clear(Output& out, unsigned fill_attr) = 0;
   virtual void pause(Output& out, unsigned milliseconds) = 0;
   virtual void key_wait(Output& out) = 0;
-  // The run ends: what the terminal is to get back goes with the last output.
+  // Ends the run: what the terminal is to get back goes with the last output.
   virtual void end(Output&) {}
 };
 
-// No console at all: the text alone, no pauses, and a key wait that returns at once.
+// Stands for no console at all: the text alone, no pauses, and a key wait that returns at once.
 class TextOnly final : public Terminal {
  public:
   void attribute(Output&, unsigned) override {}

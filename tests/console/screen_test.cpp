@@ -23,7 +23,7 @@ class Recording final : public console::Terminal {
   void key_wait(Output& out) override { out.write("<key>"); }
 };
 
-struct ScreenFixture : testing::Test {
+struct Screen : testing::Test {
   console::Input in = console::Input::from_text("x\n");
   Output out = Output::to_text();
   Recording terminal;
@@ -31,7 +31,7 @@ struct ScreenFixture : testing::Test {
   console::Screen screen{out, terminal, io};
 };
 
-TEST_F(ScreenFixture, AttributeIsSixteenTimesBackgroundPlusForegroundUnmasked) {
+TEST_F(Screen, AttributeIsSixteenTimesBackgroundPlusForegroundUnmasked) {
   screen.textcolor(4);       // 16 * 0 + 4, the background still at its start value 0
   screen.textbackground(7);  // 116: red on light grey
   screen.clrscr();
@@ -41,13 +41,13 @@ TEST_F(ScreenFixture, AttributeIsSixteenTimesBackgroundPlusForegroundUnmasked) {
   EXPECT_EQ(out.text(), "<4><116><clear 116><138><clear 138><113>");
 }
 
-TEST_F(ScreenFixture, AttributeKeepsTheLowSixteenBits) {
+TEST_F(Screen, AttributeKeepsTheLowSixteenBits) {
   screen.textbackground(4096);
   screen.textcolor(-1);
   EXPECT_EQ(out.text(), "<7><65535>");
 }
 
-TEST_F(ScreenFixture, ErrorScreenOrder) {
+TEST_F(Screen, ErrorScreenOrder) {
   screen.textcolor(1);
   screen.textbackground(7);
   screen.error_screen("msg", console::Wait::key);

@@ -27,7 +27,7 @@
 
 namespace {
 
-TEST(ExitStatus, AFullDiskIsToldAndEndsWithStatusOne) {
+TEST(FailingOutput, AFullDiskIsToldAndEndsWithStatusOne) {
   const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
   ASSERT_GE(full, 0);
   const support::Run run = support::run_writing_to(full, support::whole_session);
@@ -38,7 +38,7 @@ TEST(ExitStatus, AFullDiskIsToldAndEndsWithStatusOne) {
             "liczydlak: nie mozna pisac na standardowe wyjscie: brak miejsca na urzadzeniu\n");
 }
 
-TEST(ExitStatus, AReaderThatWentAwayEndsTheRunQuietly) {
+TEST(FailingOutput, AReaderThatWentAwayEndsTheRunQuietlyWithStatusZero) {
   int output[2];
   ASSERT_EQ(pipe2(output, O_CLOEXEC), 0);
   close(output[0]);
@@ -61,7 +61,7 @@ std::string how_it_ended(int status) {
 
 // The window closed during an entry, under a shell that keeps the hang-up signal from its jobs:
 // the read ends the input, and the line feed after it cannot be written.
-TEST(ExitStatus, ATerminalThatHungUpEndsTheRunAsTheHangUpSignal) {
+TEST(FailingOutput, ATerminalThatHungUpEndsTheRunAsTheHangUpSignal) {
   const std::string errors =
       (std::filesystem::temp_directory_path() / ("liczydlak-errors-" + std::to_string(getpid())))
           .string();

@@ -101,7 +101,7 @@ TEST(HostileInput, EndOfInputAtEveryOtherEntryAndWait) {
   for (const auto& c : cases) expect_transcript(c.input, c.output);
 }
 
-TEST(LongScript, OutputLeavesWhileTheScriptIsStillBeingRead) {
+TEST(HostileInput, TheOutputOfALongScriptLeavesWhileTheScriptIsStillBeingRead) {
   // More than one read of the script, all of it in the pipe at once: the calculator never has to
   // wait for input, and its writer keeps the pipe open, so the input does not end either.
   std::string script;

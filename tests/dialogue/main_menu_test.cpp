@@ -52,7 +52,7 @@ TEST(MainMenu, LineWithoutANumberIsRefused) {
   }
 }
 
-TEST(EndOfInput, EndsTheRunAtOnceWithStatusZero) {
+TEST(MainMenu, EndOfInputEndsTheRunAtOnceWithStatusZero) {
   struct {
     const char* input;
     std::string output;
@@ -69,7 +69,7 @@ TEST(EndOfInput, EndsTheRunAtOnceWithStatusZero) {
   for (const auto& c : cases) expect_transcript(c.input, c.output);
 }
 
-TEST(Recovery, NumberEntryAsksAgainAfterALineWithoutANumber) {
+TEST(MainMenu, NumberEntryAsksAgainAfterALineWithoutANumber) {
   // "abc", an overflow and a lone sign are each dropped with their line; 2 + 3 then goes on.
   expect_transcript("1\nabc\n1e400\n- 7\n2\n3\n\n7\n8\nT\n",
                     start() + "\nPodaj pierwszy skladnik: Podaj pierwszy skladnik: " +

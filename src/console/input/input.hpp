@@ -9,10 +9,10 @@
 
 namespace console {
 
-// The standard input buffer: one queue of characters shared by every entry, discard and Enter
-// wait, with the two stream flags. It is filled from a file descriptor, a line at a time from a
-// line editor, or from a fixed text for runs inside a test or fuzzer. Nothing is ever dropped from
-// it except by taking characters.
+// Buffers standard input: one queue of characters shared by every entry, discard and Enter wait,
+// with the two stream flags. It is filled from a file descriptor, a line at a time from a line
+// editor, or from a fixed text for runs inside a test or fuzzer. Nothing is ever dropped from it
+// except by taking characters.
 class Input {
  public:
   static constexpr int end = -1;
@@ -20,13 +20,13 @@ class Input {
   static Input from_fd(int fd);
   static Input from_text(std::string text);
 
-  // Called before a refill that would have to wait for the user, so that everything written so
-  // far is on the screen first.
+  // Calls `hook` before a refill that would have to wait for the user, so that everything written
+  // so far is on the screen first.
   void before_waiting(std::function<void()> hook) { before_waiting_ = std::move(hook); }
   // Takes each new line from `lines` instead of reading the descriptor, as long as it has lines.
   void read_lines_from(std::unique_ptr<LineSource> lines) { lines_ = std::move(lines); }
 
-  // The next character without taking it, or `end`; refills the buffer when it is empty.
+  // Gives the next character without taking it, or `end`; refills the buffer when it is empty.
   // Inline: the readers call these once for every character of a scripted session.
   int peek() {
     if (next_ == buffer_.size() && !refill()) return end;

@@ -7,8 +7,8 @@
 
 namespace console {
 
-// Where typed lines come from when the platform's console does not collect them itself: a line
-// editor with its own echo, editing and recall, which hands each line over whole at Enter.
+// Supplies the typed lines when the platform's console does not collect them itself: a line editor
+// with its own echo, editing and recall, which hands each line over whole at Enter.
 class LineSource {
  public:
   enum class Line { read, ended, unavailable };
@@ -19,7 +19,7 @@ class LineSource {
   virtual Line read_line(std::string& line) = 0;
 };
 
-// The line editor for standard input, when standard input and output are a terminal that can
+// Makes the line editor for standard input, when standard input and output are a terminal that can
 // move the cursor; none otherwise (a pipe, a file, a dumb terminal, a console that edits lines
 // itself). It draws the line through `out`.
 std::unique_ptr<LineSource> platform_line_source(Output& out);

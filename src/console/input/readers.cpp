@@ -18,8 +18,9 @@ bool is_sign(int c) {
   return c == '+' || c == '-';
 }
 
-// Steps shared by every read: refuse on a stream that is not good, skip whitespace (line feeds
-// included, so empty lines are passed over). False when no character of the value can follow.
+// Takes the steps shared by every read: refuses on a stream that is not good, skips whitespace
+// (line feeds included, so empty lines are passed over). False when no character of the value can
+// follow.
 bool start(Input& in) {
   if (!in.good()) {
     in.set_fail();
@@ -47,7 +48,8 @@ bool take_if(Input& in, std::string& text, Fits fits) {
   return true;
 }
 
-// Optional sign, digits with at most one point, and an exponent once a digit has been seen.
+// Collects an optional sign, digits with at most one point, and an exponent once a digit has been
+// seen.
 std::string collect_number(Input& in) {
   std::string text;
   take_if(in, text, is_sign);
@@ -68,8 +70,8 @@ std::string collect_number(Input& in) {
   return text;
 }
 
-// The conversion does not take a leading '+', nor a dangling exponent mark or its sign, which
-// stand for nothing: the number before the mark is meant.
+// Strips a leading '+' and a dangling exponent mark or its sign, which the conversion does not
+// take: the mark and its sign stand for nothing, and the number before the mark is meant.
 std::string_view convertible(std::string_view text) {
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   while (!text.empty() && (is_sign(text.back()) || text.back() == 'e' || text.back() == 'E')) {

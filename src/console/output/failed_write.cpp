@@ -12,7 +12,8 @@ namespace console {
 
 namespace {
 
-// In the program's own language; strerror would speak the locale's, or English.
+// Tells the reason for `error` in the program's own language; strerror would speak the locale's, or
+// English.
 std::string reason(int error) {
   switch (error) {
     case ENOSPC:

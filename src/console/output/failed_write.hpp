@@ -4,7 +4,7 @@
 
 namespace console {
 
-// A line on standard error, when there is anywhere to tell it.
+// Writes a line on standard error, when there is anywhere to tell it.
 void tell_on_standard_error(std::string_view line);
 
 // Ends the run once standard output has failed for good: quietly with status 0 when its reader

@@ -57,9 +57,9 @@ void Output::flush() {
     } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       wait_writable(fd_);  // an output left non-blocking by someone else: drop nothing
     } else if (n < 0 && errno != EINTR) {
-      // Standard output is gone for good (its reader went away, it was closed, the disk is full):
-      // nobody can follow the dialogue any more, and going on would only wait for input nobody
-      // answers, or read endless input for ever.
+      // Ends the run where standard output is gone for good (its reader went away, it was closed,
+      // the disk is full): nobody can follow the dialogue any more, and going on would only wait
+      // for input nobody answers, or read endless input for ever.
       end_after_failed_write(errno);
     }
   }

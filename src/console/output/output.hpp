@@ -9,14 +9,15 @@
 
 namespace console {
 
-// Standard output. Text is collected and handed on by flush(), which the console layer calls
-// before anything that waits or pauses, so a whole screen leaves in one write and nothing the
-// user should see is still held back while the program waits. A very long stretch without a wait
-// (a script driving the calculator) goes out in large blocks. At a terminal or console it follows
-// what the window shows (ShownWindow), which the text goes through on its way out.
+// Collects standard output and hands it on at flush(), which the console layer calls before
+// anything that waits or pauses, so a whole screen leaves in one write and nothing the user should
+// see is still held back while the program waits. A very long stretch without a wait (a script
+// driving the calculator) goes out in large blocks. At a terminal or console it follows what the
+// window shows (ShownWindow), which the text goes through on its way out.
 class Output {
  public:
-  // Each character takes the cells that `width` gives it, where the window is followed.
+  // Makes an output to `fd` or to memory; each character takes the cells that `width` gives it,
+  // where the window is followed.
   static Output to_fd(int fd, CellWidth width = one_cell) { return Output(fd, width); }
   static Output to_text(CellWidth width = one_cell) { return Output(-1, width); }
 
@@ -25,7 +26,7 @@ class Output {
   Output(Output&&) = default;
   ~Output() { flush(); }
 
-  // Text: characters that take cells, and line feeds. A scripted run pays one test for the
+  // Writes text: characters that take cells, and line feeds. A scripted run pays one test for the
   // terminal: what a terminal needs stays out of line.
   void write(std::string_view text) {
     if (window_) [[unlikely]] {
@@ -34,8 +35,8 @@ class Output {
       append(text);
     }
   }
-  // Terminal controls: a colour change, which takes no cell, and a clear, after which the row
-  // begins afresh at the top of `window`, whose rows that a scroll brings in get `fill`. A
+  // Writes terminal controls: a colour change, which takes no cell, and a clear, after which the
+  // row begins afresh at the top of `window`, whose rows that a scroll brings in get `fill`. A
   // console that makes them by calls of its own, after a flush, tells of them with an empty
   // sequence.
   void colour(std::string_view sequence);
@@ -48,13 +49,13 @@ class Output {
 
   // Follows what the window shows from now on, for a line editor that draws it again from there.
   ShownWindow& follow_window();
-  // What the window shows, where the output follows it; nullptr elsewhere.
+  // Gives what the window shows, where the output follows it; nullptr elsewhere.
   ShownWindow* window() { return window_.get(); }
 
-  // In-memory runs: everything written so far.
+  // Gives everything written so far, for in-memory runs.
   const std::string& text() const { return bytes_; }
 
-  // One cell for every character: where nothing else is known.
+  // Gives one cell for every character: where nothing else is known.
   static int one_cell(wchar_t) { return 1; }
 
  private:

@@ -1,6 +1,6 @@
-// The keys of the terminal at hand: which sequences it sends for which key, from its terminfo
-// entry, and where each key ends as it is read, so that nothing of a key lands in a line or in
-// the next entry.
+// Reads the keys of the terminal at hand: which sequences it sends for which key, from its terminfo
+// entry, and where each key ends as it is read, so that nothing of a key lands in a line or in the
+// next entry.
 #include "console/posix/keys.hpp"
 
 #include <poll.h>
@@ -46,10 +46,10 @@ constexpr std::pair<const char*, Key> fixed_keys[] = {
     {"\x1b[19~", Key::f8},
 };
 
-// terminfo describes the keys as the keypad's transmit mode sends them, and the program puts the
-// terminal in the normal mode at the start (rmkx), as the line editors of shells keep it, so that
-// PuTTY's keypad types its digits: a terminal in the normal mode sends the cursor keys that the
-// entry gives as ESC O x as ESC [ x.
+// Turns a cursor key's sequence into what the normal mode sends: terminfo describes the keys as the
+// keypad's transmit mode sends them, and the program puts the terminal in the normal mode at the
+// start (rmkx), as the line editors of shells keep it, so that PuTTY's keypad types its digits; a
+// terminal in the normal mode sends the cursor keys that the entry gives as ESC O x as ESC [ x.
 std::string in_normal_mode(std::string sequence, Key key) {
   const bool cursor = key == Key::left || key == Key::right || key == Key::up || key == Key::down ||
                       key == Key::home || key == Key::end;
@@ -57,7 +57,7 @@ std::string in_normal_mode(std::string sequence, Key key) {
   return sequence;
 }
 
-// The known sequences in order, each with its key: the entry's editing keys first, then the
+// Holds the known sequences in order, each with its key: the entry's editing keys first, then the
 // fixed list, then the entry's other keys, each sequence with the first key that names it.
 class KeyMap {
  public:
@@ -75,14 +75,14 @@ class KeyMap {
     return at != keys_.end() && at->first == sequence ? &at->second : nullptr;
   }
 
-  // Whether `sequence` is the start of a longer known one.
+  // Tells whether `sequence` is the start of a longer known one.
   bool begins_one(std::string_view sequence) const {
     const auto at = std::upper_bound(keys_.begin(), keys_.end(), sequence,
                                      [](std::string_view s, const auto& k) { return s < k.first; });
     return at != keys_.end() && at->first.starts_with(sequence);
   }
 
-  // The length of the longest known sequence that `sequence` begins with, or 0.
+  // Gives the length of the longest known sequence that `sequence` begins with, or 0.
   std::size_t known_start(std::string_view sequence) const {
     for (std::size_t n = sequence.size(); n > 1; --n) {
       if (find(sequence.substr(0, n)) != nullptr) return n;
@@ -97,7 +97,7 @@ class KeyMap {
                             [](const auto& k, std::string_view s) { return k.first < s; });
   }
 
-  // Only sequences that begin with ESC: the other keys (Backspace, say) are single characters
+  // Adds only sequences that begin with ESC: the other keys (Backspace, say) are single characters
   // that the editor and the terminal's own modes know.
   void add(const std::string& sequence, Key key) {
     if (sequence.size() < 2 || sequence[0] != '\x1b') return;
@@ -109,7 +109,7 @@ class KeyMap {
   std::vector<std::pair<std::string, Key>> keys_;
 };
 
-// Built at the first key, once the terminal's entry is set up.
+// Builds the key map at the first key, once the terminal's entry is set up.
 const KeyMap& key_map() {
   static const KeyMap map(terminfo());
   return map;
@@ -125,7 +125,7 @@ bool left_over_byte(std::string& key) {
   return true;
 }
 
-// One byte that follows within a moment, as the rest of a key's sequence does.
+// Reads one byte that follows within a moment, as the rest of a key's sequence does.
 bool next_byte(int fd, std::string& key) {
   if (left_over_byte(key)) return true;
   pollfd p{fd, POLLIN, 0};
@@ -136,7 +136,7 @@ bool next_byte(int fd, std::string& key) {
   return true;
 }
 
-// Whether a sequence that is not known is whole by ECMA-48's shape: ESC [, parameters and
+// Tells whether a sequence that is not known is whole by ECMA-48's shape: ESC [, parameters and
 // intermediates, and a final byte; ESC O and one character; ESC and one character.
 bool whole_by_shape(std::string_view key) {
   if (key.size() < 2) return false;
@@ -145,7 +145,7 @@ bool whole_by_shape(std::string_view key) {
   return true;
 }
 
-// Where a sequence that is not known ends before its shape does: at another ESC, which begins
+// Finds where a sequence that is not known ends before its shape does: at another ESC, which begins
 // the next key, or at a byte that no ESC [ sequence holds (a control, a letter beyond ASCII).
 std::size_t early_end(std::string_view key) {
   for (std::size_t i = 1; i < key.size(); ++i) {
@@ -162,7 +162,7 @@ Key rest_of_sequence(int fd, std::string& key) {
   while (map.begins_one(key) && (more = next_byte(fd, key))) {
   }
   if (const Key* found = map.find(key)) return *found;
-  // What follows a known sequence is left for the next key.
+  // Leaves what follows a known sequence for the next key.
   std::size_t end = map.known_start(key);
   if (end == 0) end = early_end(key);
   while (end == std::string::npos && more && !whole_by_shape(key) && (more = next_byte(fd, key))) {
@@ -176,8 +176,8 @@ Key rest_of_sequence(int fd, std::string& key) {
   return found != nullptr ? *found : Key::other;
 }
 
-// A byte that does not continue the character begins the next key: the ESC of a key typed after
-// a stray byte must not reach the editor as a character.
+// Reads the rest of a UTF-8 character. A byte that does not continue the character begins the next
+// key: the ESC of a key typed after a stray byte must not reach the editor as a character.
 void rest_of_character(int fd, std::string& key) {
   const std::size_t length = utf8_length(static_cast<unsigned char>(key[0]));
   while (key.size() < length && next_byte(fd, key)) {

@@ -6,7 +6,7 @@
 
 namespace console {
 
-// What a key read from the terminal is, as far as the line editor gives it a meaning: text (a
+// Tells what a key read from the terminal is, as far as the line editor gives it a meaning: text (a
 // character typed), one of the editing keys, or another sequence, which is taken whole and does
 // nothing.
 enum class Key {
@@ -25,7 +25,7 @@ enum class Key {
   enter,
 };
 
-// A key read from the terminal: its bytes, and what they are.
+// Holds a key read from the terminal: its bytes, and what they are.
 struct PressedKey {
   std::string bytes;
   Key key = Key::text;

@@ -41,7 +41,8 @@ constexpr KnownTerminal terminals[] = {
 
 constexpr KnownTerminal unknown{};
 
-// The name itself, or a variant of it: "foot-direct", "screen.xterm-256color".
+// Tells whether `term` is the name itself, or a variant of it: "foot-direct",
+// "screen.xterm-256color".
 bool names(std::string_view term, std::string_view name) {
   return term.starts_with(name) &&
          (term.size() == name.size() || term[name.size()] == '-' || term[name.size()] == '.');

@@ -6,8 +6,8 @@
 
 namespace console {
 
-// A terminal the program must know more of than its terminfo entry tells. Its entry describes a
-// terminal fully otherwise: one that is not in the table needs no row.
+// Describes a terminal the program must know more of than its terminfo entry tells. Its entry
+// describes a terminal fully otherwise: one that is not in the table needs no row.
 struct KnownTerminal {
   // TERM names it, alone or as the start of a variant: "tmux-256color", "screen.xterm-kitty".
   std::string_view name{};
@@ -29,24 +29,24 @@ struct KnownTerminal {
   bool cursor_in_cell_colours = false;
 };
 
-// Whether TERM tells of no terminal to draw on: it is unset, or "dumb", as programs that show
+// Tells whether TERM names no terminal to draw on: it is unset, or "dumb", as programs that show
 // another's output in a window of their own set it.
 bool names_no_terminal(std::string_view term);
 
-// The terminals the program knows, each once.
+// Gives the terminals the program knows, each once.
 std::span<const KnownTerminal> known_terminals();
 
-// The row whose name TERM gives: the longest of those it is or begins as a variant of
+// Finds the row whose name TERM gives: the longest of those it is or begins as a variant of
 // ("xterm-kitty" is kitty's, "xterm-256color" xterm's); an empty row where none.
 const KnownTerminal& named_by(std::string_view term);
 
-// What `variable` is set to in the environment, or nullptr (std::getenv).
+// Gives what `variable` is set to in the environment, or nullptr (std::getenv).
 using Environment = std::function<const char*(const char* variable)>;
 
-// The terminal that the program's output reaches first. A multiplexer tells its programs so by its
-// variable, whatever TERM they name; where the variables of two are set, each passed the other's
-// on to a window run inside it and TERM tells which is nearer. An emulator's own variable tells
-// only where no multiplexer stands between. Otherwise TERM tells.
+// Finds the terminal that the program's output reaches first. A multiplexer tells its programs so
+// by its variable, whatever TERM they name; where the variables of two are set, each passed the
+// other's on to a window run inside it and TERM tells which is nearer. An emulator's own variable
+// tells only where no multiplexer stands between. Otherwise TERM tells.
 const KnownTerminal& terminal_at_hand(std::string_view term, const Environment& environment);
 
 }  // namespace console

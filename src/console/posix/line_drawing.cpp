@@ -29,14 +29,15 @@ void LineDrawing::start() {
     remember(empty);
     return;
   }
-  // Where no size was known at the clear, the window has been drawn at none yet: it is taken as
-  // the present one, and the cursor's place known from the line on.
+  // Lays the window out at the present size, the cursor's place known from the line on: where no
+  // size was known at the clear, the window has been drawn at none yet, and the present one is
+  // taken.
   shown().drawn(shown().laid_out(now, &empty, drawn.rows > 0 ? shown().drawn().top : 0));
   remember(empty);
 }
 
-// Typing at the end of the line lays out only what was typed: a long paste takes no longer than
-// its characters.
+// Lays out only what was typed where the user typed at the end of the line: a long paste takes no
+// longer than its characters.
 void LineDrawing::draw(const EditedLine& line) {
   const WindowLayout& drawn = shown().drawn();
   const int top = drawn.top;
@@ -57,14 +58,15 @@ void LineDrawing::draw(const EditedLine& line) {
   } else if (now.top == top && cursor_in_text_ == text_.size() && typed_at_end &&
              now.cursor.row == cursor.row && now.cursor.column > cursor.column &&
              now.cursor.column < now.window.columns) {
-    // Typing at the end of a row: the characters alone, as the terminal echoes them.
+    // Writes the characters alone where the user typed at the end of a row, as the terminal echoes
+    // them.
     const std::vector<Cell>& row = now.row(cursor.row);
     for (std::size_t c = static_cast<std::size_t>(cursor.column); c < row.size(); ++c) {
       out_.draw(row[c].glyph);
     }
   } else {
-    // The rows from the line's first in the window down to the lowest it has filled, scrolled up
-    // first as far as it has grown below the window's last row. Where the window shows rows
+    // Draws the rows from the line's first in the window down to the lowest it has filled, scrolled
+    // up first as far as it has grown below the window's last row. Where the window shows rows
     // further up than before, around the cursor in a line taller than it, it is drawn whole.
     std::string drawing = painter_.scroll(now, now.top - top);
     const bool higher = now.top < top;

@@ -1,7 +1,7 @@
-// The line editor of a POSIX terminal: libedit collects each typed line with its editing and
-// recall, and hands it over whole at Enter, as a console that edits lines itself does. The program
-// draws the line itself (LineDrawing), so what libedit would draw is dropped but for its bell, and
-// it reads keys itself, so that every key is taken whole and nothing else is drawn in the window.
+// Edits lines on a POSIX terminal: libedit collects each typed line with its editing and recall,
+// and hands it over whole at Enter, as a console that edits lines itself does. The program draws
+// the line itself (LineDrawing), so what libedit would draw is dropped but for its bell, and it
+// reads keys itself, so that every key is taken whole and nothing else is drawn in the window.
 #include <histedit.h>
 #include <langinfo.h>
 #include <unistd.h>
@@ -73,8 +73,8 @@ constexpr Binding keys[] = {
     {"^L", "liczydlak-redraw"},    {"^I", "ed-insert"},         {"^D", "liczydlak-end-or-delete"},
 };
 
-// Ctrl-D: the end of input on an empty line, as at a terminal's plain read, but without the
-// editor's "^D"; elsewhere it deletes the character under the cursor.
+// Ends the input at Ctrl-D on an empty line, as at a terminal's plain read, but without the
+// editor's "^D"; elsewhere deletes the character under the cursor.
 unsigned char end_or_delete(EditLine* el, int) {
   const LineInfoW* line = el_wline(el);
   if (line->buffer == line->lastchar) return CC_EOF;
@@ -84,9 +84,9 @@ unsigned char end_or_delete(EditLine* el, int) {
   return CC_REFRESH;
 }
 
-// libedit drops a letter it cannot decode, which would change a typed number, so letters are
-// decoded as UTF-8 whatever the locale's own codeset. Only the character type changes: numbers
-// are read and written without the locale.
+// Has letters decoded as UTF-8 whatever the locale's own codeset: libedit drops a letter it cannot
+// decode, which would change a typed number. Only the character type changes: numbers are read and
+// written without the locale.
 void decode_utf8() {
   const char* set = std::setlocale(LC_CTYPE, "");
   if (set == nullptr || std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) {
@@ -144,7 +144,7 @@ bool LineEditor::set_up() {
   setvbuf(screen_, nullptr, _IOFBF, 1 << 16);  // the editor flushes once a redraw is complete
   el_ = el_init_fd("liczydlak", stdin, screen_, stderr, STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO);
   if (el_ == nullptr) return false;
-  // The lines of this run alone: nothing is read from or written to a file.
+  // Keeps the lines of this run alone in the history: nothing is read from or written to a file.
   history_ = history_init();
   HistEvent event;
   history(history_, &event, H_SETSIZE, 100);
@@ -154,7 +154,8 @@ bool LineEditor::set_up() {
   el_set(el_, EL_HIST, history, history_);
   el_set(
       el_, EL_GETCFN, +[](EditLine* el, wchar_t* c) { return of(el).next_character(*c); });
-  // Wide names: the editor keeps these pointers, and would never free copies of narrow ones.
+  // Adds the program's own commands by wide names: the editor keeps these pointers, and would never
+  // free copies of narrow ones.
   el_wset(el_, EL_ADDFN, L"liczydlak-end-or-delete",
           L"End of input on an empty line, else delete the next character", end_or_delete);
   el_wset(
@@ -167,8 +168,9 @@ bool LineEditor::set_up() {
         of(el).whole_window_ = true;
         return CC_NORM;
       });
-  // The editor's modes would swap line feed and carriage return of what is typed meanwhile:
-  // lines typed ahead must reach the next reader, or the shell, as they were typed.
+  // Keeps the line feeds of what is typed meanwhile: the editor's modes would swap line feed and
+  // carriage return, and lines typed ahead must reach the next reader, or the shell, as they were
+  // typed.
   const char* keep_line_feeds[] = {"setty", "-d", "-inlcr", nullptr};
   el_parse(el_, 3, keep_line_feeds);
   for (const Command& command : commands) {
@@ -179,16 +181,16 @@ bool LineEditor::set_up() {
   return true;
 }
 
-// Set up in the shell's modes, which the editor learns its characters from. The terminal is the
-// program's from here on, so that keys typed during the title wait unseen for the first entry,
-// which shows them, instead of being echoed into the banner.
+// Sets the editor up in the shell's modes, which the editor learns its characters from, then takes
+// the terminal: it is the program's from here on, so that keys typed during the title wait unseen
+// for the first entry, which shows them, instead of being echoed into the banner.
 LineEditor::LineEditor(Output& out) : out_(out), drawing_(out, painter(), window_to_draw) {
   out_.follow_window();
   if (set_up()) modes_.emplace(STDIN_FILENO);
 }
 
-// Ending the editor would flush what was typed ahead and set the modes it found at the start,
-// so it is switched off first: the shell gets the terminal as the last read left it.
+// Switches the editor off before ending it, since ending it would flush what was typed ahead and
+// set the modes it found at the start: the shell gets the terminal as the last read left it.
 LineEditor::~LineEditor() {
   if (el_ != nullptr) {
     el_set(el_, EL_EDITMODE, 0);
@@ -200,8 +202,8 @@ LineEditor::~LineEditor() {
 
 LineSource::Line LineEditor::read_line(std::string& line) {
   if (el_ == nullptr) return Line::unavailable;
-  // The editor's modes are set at once, not after the prompt has been drawn with a draining
-  // switch: keys typed in that moment would go through the terminal's own line.
+  // Sets the editor's modes at once, not after the prompt has been drawn with a draining switch:
+  // keys typed in that moment would go through the terminal's own line.
   if (!modes_) modes_.emplace(STDIN_FILENO);
   drawing_.start();
   int count = 0;
@@ -224,12 +226,13 @@ LineSource::Line LineEditor::read_line(std::string& line) {
   return Line::read;
 }
 
-// The editor's bell, where a key can do nothing, still rings.
+// Rings the editor's bell still, where a key can do nothing; the rest of what the editor draws is
+// dropped.
 void LineEditor::drawn(std::string_view bytes) {
   if (bytes.find('\a') != std::string_view::npos) out_.draw("\a");
 }
 
-// The line as the editor holds it; the line feed that Enter adds is not part of it.
+// Gives the line as the editor holds it; the line feed that Enter adds is not part of it.
 EditedLine LineEditor::edited() const {
   const LineInfoW* line = el_wline(el_);
   std::wstring_view text(line->buffer, static_cast<std::size_t>(line->lastchar - line->buffer));
@@ -272,15 +275,15 @@ bool LineEditor::take_key(const PressedKey& key) {
     return true;
   }
   for (const wchar_t c : decoded(key.bytes)) {
-    // Typed as text, a character that stands for a key must not act as that key.
+    // Replaces a character that stands for a key: typed as text, it must not act as that key.
     characters_.push_back(c >= first_code && c <= last_code ? L'\uFFFD' : c);
   }
   return true;
 }
 
-// F8, as on the Windows console: the newest earlier line that begins with the text before the
-// cursor, then the next older one at each further press, round again past the oldest. The
-// cursor stays where it was, so the text before it stays the same.
+// Recalls at F8, as on the Windows console, the newest earlier line that begins with the text
+// before the cursor, then the next older one at each further press, round again past the oldest.
+// The cursor stays where it was, so the text before it stays the same.
 unsigned char LineEditor::recall_by_prefix() {
   const LineInfo* line = el_line(el_);
   const std::string prefix(line->buffer, line->cursor);

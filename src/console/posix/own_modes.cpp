@@ -42,8 +42,9 @@ void make_setting_again() {
   if (const TerminalSetting* setting = in_force.load()) write_out(setting->make);
 }
 
-// No SA_RESTART: the read in hand returns with EINTR and its reader sees what happened. A stop
-// waits while the continue's handler runs, so that it finds its own handler again.
+// Installs `handler` for `sig` without SA_RESTART: the read in hand returns with EINTR and its
+// reader sees what happened. A stop waits while the continue's handler runs, so that it finds its
+// own handler again.
 void install(int sig, void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
@@ -71,9 +72,9 @@ void on_leaving_signal(int sig) {
 
 void on_stop_signal(int);
 
-// The program's own again after a stop: the stop's handler first, since with the default in force
-// a Ctrl-Z typed as the program goes on would stop it in its own modes and leave the shell a
-// terminal that neither echoes nor edits; then its modes and its setting.
+// Makes the terminal the program's own again after a stop: the stop's handler first, since with the
+// default in force a Ctrl-Z typed as the program goes on would stop it in its own modes and leave
+// the shell a terminal that neither echoes nor edits; then its modes and its setting.
 void take_the_terminal_again() {
   if (stopping != 0) {
     install(SIGTSTP, on_stop_signal);
@@ -94,8 +95,9 @@ void on_stop_signal(int) {
   sigaddset(&stop, SIGTSTP);
   sigprocmask(SIG_UNBLOCK, &stop, nullptr);
   raise(SIGTSTP);  // stops here; SIGCONT's handler takes the terminal again
-  // Still stopping: the stop was dropped, as it is where no shell could continue the program (a
-  // window that runs it without a job-control shell). It goes on as if no key had been typed.
+  // Takes the terminal again where the program is still stopping: the stop was dropped, as it is
+  // where no shell could continue the program (a window that runs it without a job-control shell).
+  // It goes on as if no key had been typed.
   if (stopping != 0) take_the_terminal_again();
   errno = saved_errno;
 }
@@ -111,9 +113,9 @@ void on_resize(int) {
   was_resized = 1;
 }
 
-// A job in the background that ignores or blocks SIGTTIN (`blocked` holds what it blocks) gets
-// nothing from its terminal: every read fails at once. Nothing else would tell, as the terminal's
-// input never shows as ready for it to read.
+// Tells whether reads of `fd` are refused: a job in the background that ignores or blocks SIGTTIN
+// (`blocked` holds what it blocks) gets nothing from its terminal, and every read fails at once.
+// Nothing else would tell, as the terminal's input never shows as ready for it to read.
 bool reads_refused(int fd, const sigset_t& blocked) {
   const OwnModes::Modes* modes = holder.load();
   if (modes == nullptr || fd != modes->fd) return false;
@@ -154,17 +156,17 @@ OwnModes::OwnModes(int fd) {
   modes_.fd = fd;
   modes_.programs = modes_.shells;
   modes_.programs.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-  // A read returns at once, with nothing where the terminal has flushed what a wait saw come.
+  // Lets a read return at once, with nothing where the terminal has flushed what a wait saw come.
   modes_.programs.c_cc[VMIN] = 0;
   modes_.programs.c_cc[VTIME] = 0;
-  // What signals told before is no news for a terminal taken on as it is.
+  // Forgets what signals told before: it is no news for a terminal taken on as it is.
   was_continued = 0;
   was_resized = 0;
   outer_ = holder.exchange(&modes_);  // before the handlers, which reach it
   for (std::size_t i = 0; i < handled_signals; ++i) {
     const int sig = handled[i];
     sigaction(sig, nullptr, &previous_[i]);
-    // A signal that the shell had ignored (nohup, a script's background job, trap '') stays
+    // Leaves a signal that the shell had ignored (nohup, a script's background job, trap '')
     // ignored; a continue and a resize concern the program alone.
     const bool programs_own = sig == SIGCONT || sig == SIGWINCH;
     if (programs_own || previous_[i].sa_handler != SIG_IGN) install(sig, handler_of(sig));
@@ -201,8 +203,8 @@ void end_as_hang_up() {
 }
 
 int read_byte(int fd, const std::function<void()>& interrupted) {
-  // The signals the reader wants to hear of are let in only while it waits, so that one that
-  // comes just before the wait still ends it.
+  // Lets the signals the reader wants to hear of in only while it waits, so that one that comes
+  // just before the wait still ends it.
   sigset_t told;
   sigemptyset(&told);
   for (int sig : told_signals) sigaddset(&told, sig);
@@ -229,8 +231,8 @@ int byte_if_ready(int fd) {
   unsigned char c = 0;
   const ssize_t n = ::read(fd, &c, 1);
   if (n == 1) return c;
-  // Gone since it came: the terminal flushed it, as it does when a stop is typed. Elsewhere, as at
-  // a terminal that hung up, nothing to read is the end.
+  // Gives no_byte where the byte is gone since it came: the terminal flushed it, as it does when a
+  // stop is typed. Elsewhere, as at a terminal that hung up, nothing to read is the end.
   if ((n == 0 && (p.revents & POLLHUP) == 0 && isatty(fd)) || (n < 0 && errno == EINTR)) {
     return no_byte;
   }

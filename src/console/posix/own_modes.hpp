@@ -9,11 +9,11 @@
 
 namespace console {
 
-// The terminal on `fd` in modes of the program's own while it reads keys itself: no line
+// Holds the terminal on `fd` in modes of the program's own while it reads keys itself: no line
 // discipline and no echo. The shell gets its modes back at the end, before a signal ends the
-// program and while the program is stopped; once it is continued the program's modes are set
-// again. Signals that arrive meanwhile interrupt the read in hand, so that the reader can tell.
-// A holder made while another lives takes the terminal over from it and hands it back at its end.
+// program and while the program is stopped; once it is continued the program's modes are set again.
+// Signals that arrive meanwhile interrupt the read in hand, so that the reader can tell. A holder
+// made while another lives takes the terminal over from it and hands it back at its end.
 class OwnModes {
  public:
   explicit OwnModes(int fd);
@@ -27,7 +27,7 @@ class OwnModes {
   // follows.
   static bool window_to_draw_again();
 
-  // What the signal handlers reach of the holder of the moment.
+  // Holds what the signal handlers reach of the holder of the moment.
   struct Modes {
     int fd = -1;
     termios shells{};
@@ -42,15 +42,16 @@ class OwnModes {
   std::array<struct sigaction, handled_signals> previous_{};  // the handlers it found
 };
 
-// A setting of the terminal on standard output beyond its modes (the cursor's colour): the bytes
-// that make it and those that give the terminal its own back.
+// Holds a setting of the terminal on standard output beyond its modes (the cursor's colour): the
+// bytes that make it and those that give the terminal its own back.
 struct TerminalSetting {
   std::string make;
   std::string give_back;
 };
-// From now on `setting` is in force (the caller writes it to standard output), or none for nullptr;
-// it must live to the end of the run. The terminal gets its own back before a signal ends the run,
-// at a stop (and the setting is made again once the program is continued), and at the end.
+// Records that from now on `setting` is in force (the caller writes it to standard output), or none
+// for nullptr; it must live to the end of the run. The terminal gets its own back before a signal
+// ends the run, at a stop (and the setting is made again once the program is continued), and at the
+// end.
 void setting_in_force(const TerminalSetting* setting);
 
 // Ends the run as the hang-up signal does by default, with the shell's modes and the terminal's
@@ -63,9 +64,9 @@ void setting_in_force(const TerminalSetting* setting);
 constexpr int input_ended = -1;
 constexpr int no_byte = -2;
 int read_byte(int fd, const std::function<void()>& interrupted);
-// The byte that `fd` holds now, or no_byte where it holds none; input_ended as above. A stop typed
-// just after a byte came flushes the terminal's input: in the program's modes the read then
-// returns with nothing instead of waiting for the next key.
+// Reads the byte that `fd` holds now, or gives no_byte where it holds none; input_ended as above. A
+// stop typed just after a byte came flushes the terminal's input: in the program's modes the read
+// then returns with nothing instead of waiting for the next key.
 int byte_if_ready(int fd);
 
 }  // namespace console

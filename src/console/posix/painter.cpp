@@ -44,8 +44,8 @@ std::string Painter::cells(const WindowLayout& layout, int r, int from, int& col
   const int columns = layout.window.columns;
   const std::vector<Cell>& cells = layout.row(r);
   const int end = paints() ? columns : std::min(static_cast<int>(cells.size()), columns);
-  // Where writing the window's last cell would scroll the window, the cell before it is written
-  // last, inserted in front of what was written there for the last cell.
+  // Writes the cell before the window's last one last where writing the last cell would scroll the
+  // window, inserted in front of what was written there for the last cell.
   const bool last_by_insertion =
       record_.last_cell_scrolls && r - layout.top == layout.window.rows - 1 && end == columns;
   const int written = last_by_insertion ? columns - 2 : end;
@@ -76,8 +76,9 @@ std::string Painter::cells(const WindowLayout& layout, int r, int from, int& col
   return drawn;
 }
 
-// A row that text wrapped onto, below one drawn to its last cell, is written on from there as the
-// terminal wraps it, not moved to: a terminal that keeps lines whole then knows it as one line.
+// Writes the rows `from` to `to`. A row that text wrapped onto, below one drawn to its last cell,
+// is written on from there as the terminal wraps it, not moved to: a terminal that keeps lines
+// whole then knows it as one line.
 std::string Painter::painted(const WindowLayout& layout, int from, int to, int colour) const {
   std::string drawn;
   bool full = false;
@@ -105,8 +106,9 @@ std::string Painter::rows(const WindowLayout& layout, int from, int to,
   return painted(layout, from, to, -1) + typing + cursor(layout, typing);
 }
 
-// A cursor that waits after the last column is put there as the text put it: by writing the
-// row's last character again. Where that would take the cursor on, it goes to the next row.
+// Puts the cursor in its place. A cursor that waits after the last column is put there as the text
+// put it: by writing the row's last character again. Where that would take the cursor on, it goes
+// to the next row.
 std::string Painter::cursor(const WindowLayout& layout, const std::string& typing) const {
   const Place at_place = layout.cursor_drawn();
   const int columns = layout.window.columns;

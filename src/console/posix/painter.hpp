@@ -21,27 +21,28 @@ class Painter {
  public:
   explicit Painter(const TerminalRecord& record) : record_(record) {}
 
-  // Whether the terminal can be drawn on so: it can move the cursor anywhere.
+  // Tells whether the terminal can be drawn on so: it can move the cursor anywhere.
   bool draws() const { return !record_.entry.cup.empty(); }
-  // A clear of `window`: the terminal's, and the empty window painted where its erases leave its
-  // own colours; the cursor at the top left.
+  // Gives a clear of `window`: the terminal's, and the empty window painted where its erases leave
+  // its own colours; the cursor at the top left.
   std::string clear(Window window) const;
-  // The window's rows `from` to `to` (counted from its top), then the cursor to its place in the
-  // colours of what the user types (`typing`).
+  // Writes the window's rows `from` to `to` (counted from its top), then the cursor to its place in
+  // the colours of what the user types (`typing`).
   std::string rows(const WindowLayout& layout, int from, int to, const std::string& typing) const;
-  // The cursor to its place alone, the colours of `typing` in force.
+  // Moves the cursor to its place alone, the colours of `typing` in force.
   std::string cursor(const WindowLayout& layout, const std::string& typing) const;
-  // The window scrolled up `rows` rows: its last rows go to the terminal's scrollback.
+  // Scrolls the window up `rows` rows: its last rows go to the terminal's scrollback.
   std::string scroll(const WindowLayout& layout, int rows) const;
-  // What a row that a scroll brought into `window` needs, the cursor at `column` of the last row:
-  // the rest of the row in the colours of the moment, the cursor back there; nothing where the
+  // Gives what a row that a scroll brought into `window` needs, the cursor at `column` of the last
+  // row: the rest of the row in the colours of the moment, the cursor back there; nothing where the
   // terminal fills it so itself.
   std::string scrolled_row(Window window, int column) const;
 
  private:
   std::string at(int row, int column) const;
   std::string cells(const WindowLayout& layout, int r, int from, int& colour) const;
-  // The rows `from` to `to`, `colour` the control in force (an index of the layout's), or -1.
+  // Writes the rows `from` to `to`, `colour` the control in force (an index of the layout's), or
+  // -1.
   std::string painted(const WindowLayout& layout, int from, int to, int colour) const;
   // Writes `glyph` into the cell before the cursor's, so that what stood there goes on into the
   // cursor's cell, the last one; empty where the entry cannot insert.
@@ -51,7 +52,7 @@ class Painter {
   const TerminalRecord& record_;
 };
 
-// The painter of the terminal that standard output is.
+// Gives the painter of the terminal that standard output is.
 const Painter& painter();
 
 }  // namespace console

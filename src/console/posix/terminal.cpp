@@ -1,6 +1,8 @@
-// The console on a POSIX terminal: colours and clears as terminfo escape sequences in the output
-// text, pauses with nanosleep, and the key wait read from the controlling terminal in modes of
-// its own, so that the standard input buffer is left alone.
+// Implements the console on a POSIX terminal: colours and clears as terminfo escape sequences in
+// the output text, pauses with nanosleep, and the key wait read from the controlling terminal in
+// modes of its own, so that the standard input buffer is left alone.
+#include "console/terminal.hpp"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
@@ -20,13 +22,13 @@
 #include "console/posix/painter.hpp"
 #include "console/posix/terminal_record.hpp"
 #include "console/posix/window_size.hpp"
-#include "console/terminal.hpp"
 
 namespace console {
 
 namespace {
 
-// The palette numbers blue at bit 0 and red at bit 2; ECMA-48 the other way round.
+// Turns a palette colour into ECMA-48's number: the palette numbers blue at bit 0 and red at bit 2,
+// ECMA-48 the other way round.
 unsigned ecma_colour(unsigned colour) {
   return ((colour & 1u) << 2) | (colour & 2u) | ((colour & 4u) >> 2) | (colour & 8u);
 }
@@ -38,9 +40,9 @@ constexpr const char* colour_names[] = {
     "rgb:00/cd/cd", "rgb:e5/e5/e5", "rgb:7f/7f/7f", "rgb:ff/00/00", "rgb:00/ff/00", "rgb:ff/ff/00",
     "rgb:5c/5c/ff", "rgb:ff/00/ff", "rgb:00/ff/ff", "rgb:ff/ff/ff"};
 
-// Where the entry can set the cursor's colour (Cs) and give the terminal its own back (Cr): for
-// each foreground, what sets the cursor to it. Some terminals draw the cursor in the colour of the
-// text in its cell, which in an erased cell is their default foreground: often the very grey of
+// Gives, where the entry can set the cursor's colour (Cs) and give the terminal its own back (Cr),
+// for each foreground what sets the cursor to it. Some terminals draw the cursor in the colour of
+// the text in its cell, which in an erased cell is their default foreground: often the very grey of
 // the program's background. Kept for the whole run, as the signal handlers give it back.
 const std::array<TerminalSetting, 16>& cursor_colours() {
   static const std::array<TerminalSetting, 16> colours = [] {
@@ -61,23 +63,25 @@ class PosixTerminal final : public Terminal {
     if (on_terminal_) normal_keys_ = record_.entry.rmkx;
   }
 
-  // Called for every colour change of a scripted run too, where it must cost no more than the
-  // test: the building of the sequence stays out of line.
+  // Sets the attribute where the program colours. It is called for every colour change of a
+  // scripted run too, where it must cost no more than the test: the building of the sequence stays
+  // out of line.
   void attribute(Output& out, unsigned attr) override {
     if (record_.colours) out.colour(colour_change(attr));
   }
 
-  // The terminal's own cursor back with the run's last output, in the same write.
+  // Gives the terminal its own cursor back with the run's last output, in the same write.
   void end(Output& out) override {
     if (cursor_ == nullptr) return;
     out.draw(cursor_->give_back);
     setting_in_force(nullptr);
   }
 
-  // With the fill colours current, the terminal blanks the window in them, or the blanks are
-  // painted in them. The cursor's place is known from there on only after a real clear. The first
-  // clear begins the program's screen: there the cursor keys and the keypad are put in the normal
-  // mode, which a full-screen program killed before it could reset them leaves in the other.
+  // Clears the window: with the fill colours current, the terminal blanks the window in them, or
+  // the blanks are painted in them. The cursor's place is known from there on only after a real
+  // clear. The first clear begins the program's screen: there the cursor keys and the keypad are
+  // put in the normal mode, which a full-screen program killed before it could reset them leaves in
+  // the other.
   void clear(Output& out, unsigned) override {
     if (!on_terminal_) return;
     const Window window = record_.entry.clear.empty() ? Window{} : window_size();
@@ -85,7 +89,8 @@ class PosixTerminal final : public Terminal {
               [](Window shown, int column) { return painter().scrolled_row(shown, column); });
   }
 
-  // A stop or a resize meanwhile has the window drawn again at once; the pause goes on.
+  // Pauses for `milliseconds`. A stop or a resize meanwhile has the window drawn again at once; the
+  // pause goes on.
   void pause(Output& out, unsigned milliseconds) override {
     if (!on_terminal_) return;
     out.flush();
@@ -96,8 +101,8 @@ class PosixTerminal final : public Terminal {
     }
   }
 
-  // Only where its message shows: with standard output in a file, a wait at the terminal would
-  // look like a hang.
+  // Waits for a key, only where its message shows: with standard output in a file, a wait at the
+  // terminal would look like a hang.
   void key_wait(Output& out) override {
     out.flush();
     if (!isatty(STDOUT_FILENO)) return;
@@ -105,8 +110,8 @@ class PosixTerminal final : public Terminal {
     if (tty < 0) return;  // no controlling terminal: nobody to press a key
     {
       OwnModes modes(tty);
-      // A resize that came before the program listened for one here, since the screen was drawn,
-      // is drawn now: its signal may have gone by unheard.
+      // Draws now a resize that came before the program listened for one here, since the screen was
+      // drawn: its signal may have gone by unheard.
       if (draw_window_again_if_resized(out, painter(), window_to_draw())) out.flush();
       PressedKey key;
       read_key(tty, key, [&out] { redraw_after_signal(out); });
@@ -118,8 +123,8 @@ class PosixTerminal final : public Terminal {
   [[gnu::noinline]] std::string colour_change(unsigned attr) {
     const unsigned foreground = ecma_colour(attr & 15u);
     std::string sequence;
-    // Each change starts from sgr0, so that no text after a bright one stays bold, whichever
-    // change the line editor draws a row again from.
+    // Starts each change from sgr0, so that no text after a bright one stays bold, whichever change
+    // the line editor draws a row again from.
     const Terminfo& entry = record_.entry;
     if (record_.bold_for_bright) {
       sequence = entry.sgr0;
@@ -132,7 +137,7 @@ class PosixTerminal final : public Terminal {
     return sequence + cursor_in(foreground);
   }
 
-  // The cursor in the colour of the text, as the Windows console draws it.
+  // Sets the cursor in the colour of the text, as the Windows console draws it.
   std::string cursor_in(unsigned colour) {
     const TerminalSetting& wanted = cursor_colours()[colour];
     if (wanted.make.empty() || &wanted == cursor_) return {};
@@ -170,8 +175,8 @@ bool reader_went_away(int error) {
   return error == EPIPE;
 }
 
-// A terminal that hung up fails every write and every question about it with EIO; a disk's I/O
-// error leaves its file no terminal.
+// Tells a hang-up from a disk's error by asking the terminal: a terminal that hung up fails every
+// write and every question about it with EIO; a disk's I/O error leaves its file no terminal.
 void end_if_terminal_hung_up(int error) {
   termios modes{};
   if (error == EIO && tcgetattr(STDOUT_FILENO, &modes) != 0 && errno == EIO) end_as_hang_up();

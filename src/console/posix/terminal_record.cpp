@@ -13,7 +13,8 @@ TerminalRecord record_of(const Terminfo& entry, const KnownTerminal& at_hand, bo
   } else {
     record.bold_for_bright = !entry.setaf.empty() && !entry.sgr0.empty() && !entry.bold.empty();
   }
-  // Where the program sets no background, the terminal's own colours are the window's.
+  // Lets the program paint only where it sets a background: where it sets none, the terminal's own
+  // colours are the window's.
   const bool painted = colours && !entry.setab.empty() && !entry.cup.empty();
   const bool fills = at_hand.fills_clears || (entry.bce && !at_hand.cursor_in_cell_colours);
   record.erases_in_own_colours = painted && !fills;

@@ -5,8 +5,9 @@
 
 namespace console {
 
-// What the program draws with on the terminal at hand: its entry, with what the table of known
-// terminals knows of it beyond its entry folded in once, so that whatever draws reads this alone.
+// Holds what the program draws with on the terminal at hand: its entry, with what the table of
+// known terminals knows of it beyond its entry folded in once, so that whatever draws reads this
+// alone.
 struct TerminalRecord {
   Terminfo entry;
   // The program sets the colours of what it writes here (NO_COLOR is not set).
@@ -30,7 +31,7 @@ struct TerminalRecord {
 // Folds `at_hand`'s knowledge into `entry`; `colours` where the user lets the program colour.
 TerminalRecord record_of(const Terminfo& entry, const KnownTerminal& at_hand, bool colours);
 
-// The record of the terminal that standard output is, once its entry is set up.
+// Gives the record of the terminal that standard output is, once its entry is set up.
 const TerminalRecord& terminal_record();
 
 }  // namespace console

@@ -1,4 +1,4 @@
-// The one place that reads terminfo. The program sends nothing that is not read here, and reads
+// Reads terminfo, in this one place. The program sends nothing that is not read here, and reads
 // each capability once: what it sends for a colour change, which a scripted run makes a hundred
 // thousand times, must cost no more than a parameter filled in.
 #include "console/posix/terminfo.hpp"
@@ -13,15 +13,16 @@
 
 #define NCURSES_NOMACROS
 #include <term.h>
-// term.h names each capability by a macro of its own, this one as a field of Terminfo is named.
+// Drops term.h's macro for `lines`: it names each capability by a macro of its own, this one as a
+// field of Terminfo is named.
 #undef lines
 
 namespace console {
 
 namespace {
 
-// tputs would not do to strip the padding: with no curses screen set up it always pads, with a
-// run of NUL characters as long as the delay.
+// Strips the padding itself: tputs would not do, as with no curses screen set up it always pads,
+// with a run of NUL characters as long as the delay.
 std::string as_sent(std::string_view sequence) {
   std::string out;
   for (std::size_t i = 0; i < sequence.size(); ++i) {
@@ -65,13 +66,14 @@ void add_key(Terminfo& entry, const char* name) {
 void read_keys(Terminfo& entry) {
   for (int i = 0; strnames[i] != nullptr; ++i) add_key(entry, strnames[i]);
   if (cur_term == nullptr) return;
-  // The extended names list the entry's flags, then its numbers, then its strings.
+  // Skips the extended flags and numbers: the extended names list the entry's flags, then its
+  // numbers, then its strings.
   const TERMTYPE& type = cur_term->type;
   const int first = type.ext_Booleans + type.ext_Numbers;
   for (int i = first; i < first + type.ext_Strings; ++i) add_key(entry, type.ext_Names[i]);
 }
 
-// A capability of another entry than the one set up, which stays the one in use.
+// Reads a capability of another entry than the one set up, which stays the one in use.
 std::string capability_of(const char* entry, const char* name) {
   TERMINAL* const in_use = cur_term;
   int error = 0;
@@ -87,8 +89,8 @@ std::string capability_of(const char* entry, const char* name) {
   return value;
 }
 
-// A capability of the terminal, or where its entry lacks it, of its family's: kitty's own entry
-// cannot set the cursor's colour, which kitty does as xterm does.
+// Reads a capability of the terminal, or where its entry lacks it, of its family's: kitty's own
+// entry cannot set the cursor's colour, which kitty does as xterm does.
 std::string family_capability(std::string_view term, const char* name) {
   std::string value = string_of(name);
   for (const char* entry : named_by(term).family_entries) {

@@ -9,9 +9,9 @@ namespace console {
 // A key's capability: its name and the sequence the terminal sends.
 using KeyCapability = std::pair<std::string, std::string>;
 
-// Every capability of the terminal's entry that the program uses, read once, when the entry is set
-// up, and as it is sent: without its padding ("$<50>", a delay that terminals of old needed, which
-// none of today needs and none must show). A string the entry lacks is "", a number -1.
+// Holds every capability of the terminal's entry that the program uses, read once, when the entry
+// is set up, and as it is sent: without its padding ("$<50>", a delay that terminals of old needed,
+// which none of today needs and none must show). A string the entry lacks is "", a number -1.
 //
 // What the program sends besides, which terminfo does not name: text and its line feeds, which
 // also scroll the window at its last row, as the terminal's line discipline makes each a return
@@ -43,20 +43,20 @@ struct Terminfo {
 // False where there is none.
 bool set_up_terminfo(const char* term);
 
-// The entry set up last; all empty before.
+// Gives the entry set up last; all empty before.
 const Terminfo& terminfo();
 
 // Sets up the entry of the terminal that standard output is, once, and tells whether it is one
 // the program can draw on: TERM is set, is not "dumb", and terminfo describes it or its family.
 bool set_up_output_terminal();
-// What the set-up found: false before it.
+// Tells what the set-up found: false before it.
 bool output_on_terminal();
-// TERM as the program found it, before any entry of its family took the place of its own.
+// Gives TERM as the program found it, before any entry of its family took the place of its own.
 const std::string& given_term();
-// Whether the user lets the program colour its text (NO_COLOR is not set, or empty).
+// Tells whether the user lets the program colour its text (NO_COLOR is not set, or empty).
 bool colours_wanted();
 
-// A capability with its parameters filled in, as it is sent; "" for "".
+// Gives a capability with its parameters filled in, as it is sent; "" for "".
 std::string with_parameter(const std::string& capability, int n);
 std::string with_parameter(const std::string& capability, const char* text);
 std::string with_parameters(const std::string& capability, int first, int second);

@@ -1,7 +1,10 @@
-// The console on Windows: colours and clears through the Win32 console calls on the standard
-// output handle, pauses with Sleep, and the key wait through the runtime's _getch, which reads
-// the console itself and leaves the standard input buffer alone. With standard output redirected
-// the text goes alone, without pauses and without the key wait, whose message is not seen.
+// Implements the console on Windows: colours and clears through the Win32 console calls on the
+// standard output handle, pauses with Sleep, and the key wait through the runtime's _getch, which
+// reads the console itself and leaves the standard input buffer alone. With standard output
+// redirected the text goes alone, without pauses and without the key wait, whose message is not
+// seen.
+#include "console/terminal.hpp"
+
 #include <conio.h>
 #include <errno.h>
 #include <io.h>
@@ -9,13 +12,12 @@
 
 #include "console/descriptors.hpp"
 #include "console/input/line_source.hpp"
-#include "console/terminal.hpp"
 
 namespace console {
 
 namespace {
 
-// The handle is fetched at every call, so a console attached or swapped during the run is used.
+// Fetches the handle at every call, so a console attached or swapped during the run is used.
 HANDLE output_handle() {
   return GetStdHandle(STD_OUTPUT_HANDLE);
 }
@@ -29,9 +31,9 @@ class Win32Console final : public Terminal {
  public:
   explicit Win32Console(bool on_console) : on_console_(on_console) {}
 
-  // The console calls act at once, so everything written before them must be on screen first,
-  // line feeds held back at the window's last row included: a scroll fills the new row in the
-  // colours of the moment.
+  // Sets the attribute once everything written before it is on screen, line feeds held back at the
+  // window's last row included: the console calls act at once, and a scroll fills the new row in
+  // the colours of the moment.
   void attribute(Output& out, unsigned attr) override {
     if (!on_console_) return;
     out.colour({});
@@ -63,8 +65,9 @@ class Win32Console final : public Terminal {
     Sleep(milliseconds);
   }
 
-  // Arrow and function keys come as 0 or 0xE0 and a second code; both belong to one key. Only
-  // where the screen's message is seen: with standard output redirected nobody knows to press one.
+  // Waits for a key, only where the screen's message is seen: with standard output redirected
+  // nobody knows to press one. Arrow and function keys come as 0 or 0xE0 and a second code; both
+  // belong to one key.
   void key_wait(Output& out) override {
     out.flush();
     if (!on_console_) return;
@@ -78,9 +81,9 @@ class Win32Console final : public Terminal {
 
 }  // namespace
 
-// A file never waits and a pipe tells how much it holds. The console is signalled for any input
-// event, a key release or a mouse move too, long before a whole line is there, so it counts as
-// waiting.
+// Tells whether a read would not wait: a file never waits and a pipe tells how much it holds. The
+// console is signalled for any input event, a key release or a mouse move too, long before a whole
+// line is there, so it counts as waiting.
 bool input_ready(int fd) {
   const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
   switch (GetFileType(handle)) {
@@ -95,33 +98,34 @@ bool input_ready(int fd) {
   }
 }
 
-// The runtime's handles block, so a write is not expected to be refused; should one be, a short
-// pause keeps the retry from spinning.
+// Pauses a moment: the runtime's handles block, so a write is not expected to be refused; should
+// one be, a short pause keeps the retry from spinning.
 void wait_writable(int) {
   Sleep(1);
 }
 
-// The runtime does not give every way a pipe's reader leaves as EPIPE: the system's own error
-// of the write, still at hand, tells.
+// Asks the system's own error of the write too: the runtime does not give every way a pipe's reader
+// leaves as EPIPE, and the system's error, still at hand, tells.
 bool reader_went_away(int error) {
   const DWORD system_error = GetLastError();
   return error == EPIPE || system_error == ERROR_BROKEN_PIPE || system_error == ERROR_NO_DATA ||
          system_error == ERROR_PIPE_NOT_CONNECTED;
 }
 
-// A console that closes ends its processes itself.
+// Does nothing: a console that closes ends its processes itself.
 void end_if_terminal_hung_up(int) {}
 
 std::unique_ptr<Terminal> platform_terminal() {
   return std::make_unique<Win32Console>(output_is_console());
 }
 
-// The console gives each character of the program's own text a cell.
+// Gives each character one cell, as the console gives each character of the program's own text one.
 int platform_cell_width(wchar_t) {
   return 1;
 }
 
-// The console collects a typed line itself, with its own echo, editing and recall.
+// Makes no line editor: the console collects a typed line itself, with its own echo, editing and
+// recall.
 std::unique_ptr<LineSource> platform_line_source(Output&) {
   return nullptr;
 }

@@ -30,17 +30,18 @@ class ShownWindow {
   void lose_cursor() { followed_ = false; }
 
   const WindowText& record() const { return record_; }
-  // The cells as drawn last, with the line being edited, if any, in them.
+  // Gives the cells as drawn last, with the line being edited, if any, in them.
   const WindowLayout& drawn() const { return layout_; }
-  // The size last drawn at: no rows where it is not known.
+  // Gives the size last drawn at: no rows where it is not known.
   Window size() const { return followed_ || drawn_ ? layout_.window : Window{}; }
-  // The record laid out at `size` with the edited `line`, the window's top at least `top`.
+  // Lays the record out at `size` with the edited `line`, the window's top at least `top`.
   WindowLayout laid_out(Window size, const EditedLine* line, int top = 0) const {
     return lay_out(record_, size, width_, line, top);
   }
   // Takes the cells as drawn last out, for a drawing that goes on from them.
   WindowLayout take_drawn() { return std::move(layout_); }
-  // The line drawing or a whole redraw drew `layout`: the window shows it from now on.
+  // Takes `layout` as drawn, by the line drawing or a whole redraw: the window shows it from now
+  // on.
   void drawn(WindowLayout layout);
 
  private:

@@ -19,7 +19,7 @@ inline std::size_t utf8_length(unsigned char first) {
 // What stands for a byte or a character that cannot be shown: U+FFFD.
 constexpr char32_t replacement_character = U'\uFFFD';
 
-// A character read from the start of some bytes, and how many of them it took.
+// Holds a character read from the start of some bytes, and how many of them it took.
 struct Utf8Character {
   char32_t character = replacement_character;
   std::size_t length = 1;

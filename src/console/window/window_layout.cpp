@@ -80,8 +80,8 @@ class Writer {
 
   Place at() const { return at_; }
 
-  // A row first reached below the window's last row comes in by a scroll, in the colours of the
-  // moment, and the window's top moves down with it.
+  // Reaches `place`: a row first reached below the window's last row comes in by a scroll, in the
+  // colours of the moment, and the window's top moves down with it.
   void reach(Place place) {
     for (int r = l_.lowest + 1; r <= place.row; ++r) {
       if (r >= l_.window.rows) l_.scrolled_in.push_back(l_.pen);
@@ -121,7 +121,7 @@ class Writer {
     }
   }
 
-  // A character of no width joins the one written before it.
+  // Joins a character of no width to the one written before it.
   void combine(const std::string& glyph) {
     if (at_.column == 0 || l_.rows.size() <= static_cast<std::size_t>(at_.row)) return;
     std::vector<Cell>& row = l_.rows[static_cast<std::size_t>(at_.row)];
@@ -201,9 +201,10 @@ void end_edited_line(WindowLayout& layout, Writer& writer, int top, bool typed) 
   layout.line_end = writer.at();
   layout.wrap_pending = !typed && layout.cursor.column >= layout.window.columns;
   writer.reach(layout.cursor_drawn());
-  // The line was typed up to its end, where the cursor stood on a row of its own after a full row.
+  // Reaches where the line ends, as it was typed up to its end: the cursor stood there on a row of
+  // its own after a full row.
   if (typed) writer.reach(WindowLayout::shown(layout.line_end, layout.window.columns));
-  // The cursor stays in view: a line taller than the window shows the rows around it.
+  // Keeps the cursor in view: a line taller than the window shows the rows around it.
   layout.top = std::min(std::max(layout.top, top), layout.cursor_drawn().row);
 }
 
@@ -267,7 +268,7 @@ WindowLayout lay_out(const WindowText& text, Window window, CellWidth width, con
         Writer(layout, layout.cursor).colour(parts[p].bytes);
         break;
       case WindowText::Kind::text:
-        // Only the text that ends the record may still have its line feeds held back.
+        // Lets only the text that ends the record still have its line feeds held back.
         write_program_text(layout, parts[p].bytes, text.holds_line_feeds() && p + 1 == parts.size(),
                            [](std::string_view, bool, int) {});
         break;

@@ -19,14 +19,15 @@ using CellWidth = int (*)(wchar_t);
 // colours of the moment, and the cursor back at `column`.
 using ScrolledRowFill = std::string (*)(Window window, int column);
 
-// A cell, counted from 0 at the top left corner of what has been written since the last clear.
+// Names a cell, counted from 0 at the top left corner of what has been written since the last
+// clear.
 struct Place {
   int row = 0;
   int column = 0;
   bool operator==(const Place&) const = default;
 };
 
-// A cell as the text leaves it: nothing written there since the clear, one character, or the
+// Holds a cell as the text leaves it: nothing written there since the clear, one character, or the
 // first or second half of a wide one.
 struct Cell {
   enum class Holds : unsigned char { nothing, character, wide, second_half };
@@ -35,16 +36,16 @@ struct Cell {
   std::string glyph;
 };
 
-// The line the user is editing: the text typed so far and the place of the cursor in it.
+// Holds the line the user is editing: the text typed so far and the place of the cursor in it.
 struct EditedLine {
   std::wstring_view text;
   std::size_t cursor = 0;
 };
 
-// Where everything written since the last clear stands in a window of a given size, as a terminal
-// that is given that text after a clear in that window places it: rows wrapped at the window's
-// width, tabs, the line feeds held back at its last row, wide characters, and the edited line
-// after it, drawn as the line editor shows it (a control as ^X, a tab as blanks).
+// Holds where everything written since the last clear stands in a window of a given size, as a
+// terminal that is given that text after a clear in that window places it: rows wrapped at the
+// window's width, tabs, the line feeds held back at its last row, wide characters, and the edited
+// line after it, drawn as the line editor shows it (a control as ^X, a tab as blanks).
 struct WindowLayout {
   Window window;
   CellWidth width = nullptr;
@@ -70,14 +71,16 @@ struct WindowLayout {
   std::string cut_short;
 
   const std::vector<Cell>& row(int r) const;
-  // Whether text wrapped onto row `r` from the row above.
+  // Tells whether text wrapped onto row `r` from the row above.
   bool continues(int r) const;
-  // The colours of row `r`'s blanks; a row below those laid out came in as the line was typed.
+  // Gives the colours of row `r`'s blanks; a row below those laid out came in as the line was
+  // typed.
   unsigned short blanks(int r) const;
-  // Where the cursor is drawn: after typed text that fills its row, at the next row's start, as
-  // the line editor puts it; after the program's own text it waits in the row.
+  // Gives where the cursor is drawn: after typed text that fills its row, at the next row's start,
+  // as the line editor puts it; after the program's own text it waits in the row.
   Place cursor_drawn() const;
-  // A cursor after the window's last column stands at the start of the next row.
+  // Gives where `place` is shown: a cursor after the window's last column stands at the start of
+  // the next row.
   static Place shown(Place place, int columns);
 };
 

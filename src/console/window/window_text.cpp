@@ -25,7 +25,8 @@ void WindowText::typed(std::string_view line) {
   add(Kind::typed, line);
 }
 
-// Text of one kind that follows text of the same kind joins it: a screen stays a few parts.
+// Adds `bytes` as a part of `kind`; text of one kind that follows text of the same kind joins it: a
+// screen stays a few parts.
 void WindowText::add(Kind kind, std::string_view bytes) {
   if (bytes.empty()) return;
   if (kind == Kind::text && !parts_.empty() && parts_.back().kind == Kind::text) {

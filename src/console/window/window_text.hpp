@@ -7,7 +7,8 @@
 
 namespace console {
 
-// The visible window of a terminal or console, in cells; no rows where its size is not known.
+// Measures the visible window of a terminal or console, in cells; no rows where its size is not
+// known.
 struct Window {
   int rows = 0;
   int columns = 0;
@@ -38,7 +39,7 @@ class WindowText {
 
   const std::vector<Part>& parts() const { return parts_; }
   const std::string& fill() const { return fill_; }
-  // The control in force now: the colour of what the user types.
+  // Gives the control in force now: the colour of what the user types.
   const std::string& colour_now() const { return colour_; }
   bool holds_line_feeds() const { return followed_ && !typed_any_; }
   // Counts the clears, so that a new screen can be told from the one drawn before.

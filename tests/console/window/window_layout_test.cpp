@@ -30,8 +30,6 @@ WindowLayout lay_out(const WindowText& text, Window window, const EditedLine* li
   return console::lay_out(text, window, width, line, top);
 }
 
-class WindowLayoutTest : public testing::Test {};
-
 // The rows of the window as text, a cell that holds nothing as a blank, without the blanks at
 // their ends.
 std::vector<std::string> shown(const WindowLayout& l) {
@@ -54,7 +52,7 @@ WindowText text_of(const std::string& written, Window clear = {}) {
   return text;
 }
 
-TEST_F(WindowLayoutTest, TheEditedLineWrapsAtTheWidthWithTheCursorAtItsCharacter) {
+TEST(WindowLayout, TheEditedLineWrapsAtTheWidthWithTheCursorAtItsCharacter) {
   const WindowText text = text_of("Menu\n\nPodaj: ");
   const std::wstring typed = L"123456789012";
   const EditedLine line{typed, 10};  // before the second 1
@@ -69,7 +67,7 @@ TEST_F(WindowLayoutTest, TheEditedLineWrapsAtTheWidthWithTheCursorAtItsCharacter
   EXPECT_EQ(narrow.cursor, (Place{4, 5}));
 }
 
-TEST_F(WindowLayoutTest, HowCharactersTakeTheirCells) {
+TEST(WindowLayout, HowCharactersTakeTheirCells) {
   struct {
     const char* what;
     std::string written;
@@ -121,7 +119,7 @@ TEST_F(WindowLayoutTest, HowCharactersTakeTheirCells) {
 
 // As the program writes them to a window whose size it knows after a clear: a line feed that
 // would only move the cursor below the window's last row waits, unless text follows.
-TEST_F(WindowLayoutTest, LineFeedsAtTheEndWaitAtTheLastRowUntilALineIsTyped) {
+TEST(WindowLayout, LineFeedsAtTheEndWaitAtTheLastRowUntilALineIsTyped) {
   const WindowLayout held = lay_out(text_of("a\nb\n\n\n", {3, 10}), {3, 10});
   EXPECT_EQ(shown(held), (std::vector<std::string>{"a", "b", ""}));
   EXPECT_EQ(held.held, 2);
@@ -144,7 +142,7 @@ TEST_F(WindowLayoutTest, LineFeedsAtTheEndWaitAtTheLastRowUntilALineIsTyped) {
   EXPECT_EQ(lay_out(typed, {3, 10}).held, 2);
 }
 
-TEST_F(WindowLayoutTest, ColoursAreKeptForTheirCells) {
+TEST(WindowLayout, ColoursAreKeptForTheirCells) {
   WindowText text = text_of("a");
   text.colour("<red>");
   text.text("b");
@@ -160,7 +158,7 @@ TEST_F(WindowLayoutTest, ColoursAreKeptForTheirCells) {
 
 // Where the program's own text fills its row, the cursor waits after its last cell, as the terminal
 // leaves it, with no row scrolled in for it; typed text moves it on, as the line editor does.
-TEST_F(WindowLayoutTest, TheCursorWaitsAfterTheProgramsTextThatFillsItsRow) {
+TEST(WindowLayout, TheCursorWaitsAfterTheProgramsTextThatFillsItsRow) {
   const WindowText text = text_of("x\n12345", {2, 5});
   const std::wstring empty;
   const std::wstring typed = L"6";
@@ -186,7 +184,7 @@ TEST_F(WindowLayoutTest, TheCursorWaitsAfterTheProgramsTextThatFillsItsRow) {
 // A row the window had at the clear has the clear's blanks; one that a scroll brought in, those
 // of the colours in force then, as a terminal erases it; one below those the text reached came in
 // as the line was typed.
-TEST_F(WindowLayoutTest, RowsAScrollBringsInHaveTheBlanksOfTheirMoment) {
+TEST(WindowLayout, RowsAScrollBringsInHaveTheBlanksOfTheirMoment) {
   WindowText text = text_of("a\nb\n", {2, 10});
   text.colour("<blue>");
   text.text("c\nd");
@@ -201,7 +199,7 @@ TEST_F(WindowLayoutTest, RowsAScrollBringsInHaveTheBlanksOfTheirMoment) {
 
 // A line taller than the window shows its last rows, or those around the cursor where it stands
 // higher up; the window's top is never above where the terminal has scrolled already.
-TEST_F(WindowLayoutTest, ALineTallerThanTheWindowShowsTheCursorsRows) {
+TEST(WindowLayout, ALineTallerThanTheWindowShowsTheCursorsRows) {
   const std::wstring typed(30, L'7');
   const EditedLine at_end{typed, 30};
   const EditedLine at_start{typed, 0};
@@ -212,7 +210,7 @@ TEST_F(WindowLayoutTest, ALineTallerThanTheWindowShowsTheCursorsRows) {
 }
 
 // Typing at the end of a line lays out only what was typed, with what the whole line would give.
-TEST_F(WindowLayoutTest, TypingAtTheEndGivesTheLayoutOfTheWholeLine) {
+TEST(WindowLayout, TypingAtTheEndGivesTheLayoutOfTheWholeLine) {
   for (const std::wstring& typed :
        {std::wstring(L"1234567"), std::wstring(40, L'9'), std::wstring(L"ab\u754c\t\x01e\u0301")}) {
     const WindowText text = text_of("x\nPodaj: ", {3, 5});

@@ -38,7 +38,7 @@ bool continued_and_drawn_again(TerminalSession& t, int row, const std::string& s
       [&] { return t.row(row) == shown && t.screen().find("Stopped") == std::string::npos; });
 }
 
-TEST(TerminalScreen, SignalDuringTheKeyWaitRestoresTheModes) {
+TEST(SignalsAndStops, SignalDuringTheKeyWaitRestoresTheModes) {
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
     TerminalSession t;
     const termios& before = t.shell_modes();
@@ -50,7 +50,7 @@ TEST(TerminalScreen, SignalDuringTheKeyWaitRestoresTheModes) {
   }
 }
 
-TEST(TerminalScreen, StopAndContinueDuringTheKeyWait) {
+TEST(SignalsAndStops, StopAndContinueDuringTheKeyWait) {
   SKIP_UNDER_A_TRACER();
   TerminalSession t;
   const termios& before = t.shell_modes();
@@ -71,7 +71,7 @@ TEST(TerminalScreen, StopAndContinueDuringTheKeyWait) {
   EXPECT_TRUE(same_modes(t.modes(), before));
 }
 
-TEST(TerminalScreen, SignalDuringTheOtherWaitsLeavesTheModesAsTheyWere) {
+TEST(SignalsAndStops, SignalDuringTheOtherWaitsLeavesTheModesAsTheyWere) {
   struct {
     const char* wait;
     const char* keys;   // typed once the main menu shows
@@ -105,7 +105,7 @@ TEST(TerminalScreen, SignalDuringTheOtherWaitsLeavesTheModesAsTheyWere) {
 // Each line gives the shell's modes back at its end, so that what reads the terminal next (the
 // key wait, the next line) keeps the shell's modes, not the program's, for the shell; a shell that
 // does not set its own again after a job (dash) would be left without its echo.
-TEST(TerminalScreen, CtrlCAfterTheKeyWaitLeavesTheShellsModes) {
+TEST(SignalsAndStops, CtrlCAfterTheKeyWaitLeavesTheShellsModes) {
   TerminalSession t;
   const termios& before = t.shell_modes();
   ASSERT_TRUE(reach_main_menu(t));
@@ -119,7 +119,7 @@ TEST(TerminalScreen, CtrlCAfterTheKeyWaitLeavesTheShellsModes) {
   EXPECT_TRUE(same_modes(t.modes(), before));
 }
 
-TEST(TerminalScreen, StopAndContinueDuringANumberEntry) {
+TEST(SignalsAndStops, StopAndContinueDuringANumberEntry) {
   SKIP_UNDER_A_TRACER();
   TerminalSession t;
   const termios& before = t.shell_modes();
@@ -136,7 +136,7 @@ TEST(TerminalScreen, StopAndContinueDuringANumberEntry) {
 // meanwhile interrupts the write, which then goes on. The second resize comes once the first has
 // been taken and the program waits in a write again: that write has written nothing yet, so the
 // signal interrupts it before it wrote a byte.
-TEST(TerminalScreen, AWriteInterruptedByASignalGoesOn) {
+TEST(SignalsAndStops, AWriteInterruptedByASignalGoesOn) {
   TerminalSession t;
   ASSERT_TRUE(reach_main_menu(t));
   std::string paste;
@@ -151,7 +151,7 @@ TEST(TerminalScreen, AWriteInterruptedByASignalGoesOn) {
   EXPECT_EQ(t.wait_exit(), 0) << "a write interrupted by a resize ended the run\n" << t.screen();
 }
 
-TEST(LineEditing, CtrlCWhileEditingEndsTheRunAndGivesTheModesBack) {
+TEST(SignalsAndStops, CtrlCWhileEditingEndsTheRunAndGivesTheModesBack) {
   TerminalSession t;
   const termios& before = t.shell_modes();
   ASSERT_TRUE(start_addition(t));
@@ -160,7 +160,7 @@ TEST(LineEditing, CtrlCWhileEditingEndsTheRunAndGivesTheModesBack) {
   EXPECT_TRUE(same_modes(t.modes(), before));
 }
 
-TEST(LineEditing, SignalsTheShellIgnoredStayIgnored) {
+TEST(SignalsAndStops, SignalsTheShellIgnoredStayIgnored) {
   TerminalSession t({}, 30, 80, "trap '' INT QUIT TSTP; exec \"$0\"");
   ASSERT_TRUE(start_addition(t));
   std::string line = "Podaj pierwszy skladnik: ";
@@ -175,7 +175,7 @@ TEST(LineEditing, SignalsTheShellIgnoredStayIgnored) {
   EXPECT_TRUE(t.wait_for("Suma wynosi 123.000000")) << t.screen();
 }
 
-TEST(LineEditing, CtrlZStopsAndContinuingShowsThePartTypedLine) {
+TEST(SignalsAndStops, CtrlZStopsAndContinuingShowsThePartTypedLine) {
   SKIP_UNDER_A_TRACER();
   TerminalSession t;
   const termios& before = t.shell_modes();
@@ -192,7 +192,7 @@ TEST(LineEditing, CtrlZStopsAndContinuingShowsThePartTypedLine) {
   EXPECT_EQ(t.row(1), "Podaj pierwszy skladnik: 123") << t.screen();
 }
 
-TEST(LineEditing, ASecondCtrlZAtTheSameEntryGivesTheTerminalBackToo) {
+TEST(SignalsAndStops, ASecondCtrlZAtTheSameEntryGivesTheTerminalBackToo) {
   SKIP_UNDER_A_TRACER();
   TerminalSession t;
   const termios& before = t.shell_modes();
@@ -210,7 +210,7 @@ TEST(LineEditing, ASecondCtrlZAtTheSameEntryGivesTheTerminalBackToo) {
 
 // A Ctrl-Z typed as the program is continued, again and again: each stop gives the shell its
 // modes, however near the continue it comes.
-TEST(LineEditing, ACtrlZTypedAsTheRunIsContinuedStopsItWithTheShellsModes) {
+TEST(SignalsAndStops, ACtrlZTypedAsTheRunIsContinuedStopsItWithTheShellsModes) {
   SKIP_UNDER_A_TRACER();
   TerminalSession t;
   const termios& before = t.shell_modes();
@@ -228,7 +228,7 @@ TEST(LineEditing, ACtrlZTypedAsTheRunIsContinuedStopsItWithTheShellsModes) {
 // A window that runs the program with no job-control shell (tmux's own command for its pane, ssh
 // with a command) has no one to continue it: the stop is dropped, and the program must go on
 // reading key by key, not in the shell's modes it gave the terminal for the stop.
-TEST(LineEditing, ACtrlZWhereNoShellCouldContinueTheProgramLeavesItReadingKeys) {
+TEST(SignalsAndStops, ACtrlZWhereNoShellCouldContinueTheProgramLeavesItReadingKeys) {
   TmuxSession t(24, 80);
   ASSERT_TRUE(t.started());
   ASSERT_TRUE(t.wait_until([&] { return t.screen().find("8. Wyjscie") != std::string::npos; }));
@@ -246,7 +246,7 @@ TEST(LineEditing, ACtrlZWhereNoShellCouldContinueTheProgramLeavesItReadingKeys) 
 
 // Ctrl-Z during the title: the shell has its modes while the program is stopped, and once it is
 // continued the window is drawn again, the title goes on and the entries read keys as ever.
-TEST(FirstScreen, AStopDuringTheTitleGivesTheShellItsModes) {
+TEST(SignalsAndStops, AStopDuringTheTitleGivesTheShellItsModes) {
   SKIP_UNDER_A_TRACER();
   TerminalSession t;
   ASSERT_TRUE(t.wait_for_row(0, title_top));

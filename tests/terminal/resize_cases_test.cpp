@@ -14,6 +14,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "gnu_screen.hpp"
@@ -361,10 +362,8 @@ void in_sessions(Emulator emulator, Size start, Size last, std::chrono::millisec
   }
 }
 
-class ResizeCase : public testing::TestWithParam<std::tuple<Emulator, Case>> {};
-
-TEST_P(ResizeCase, TheWindowIsWhatAFreshRunAtTheFinalSizeShows) {
-  const auto& [emulator, c] = GetParam();
+// Runs `c`'s resizes in turn in `emulator`.
+void resize_in_turn(Emulator emulator, const Case& c) {
   // Under a tracer (a package build's check of what it uses) the stop is the tracer's: left to the
   // plain runs.
   if (c.stop) {
@@ -375,30 +374,6 @@ TEST_P(ResizeCase, TheWindowIsWhatAFreshRunAtTheFinalSizeShows) {
                 resize_and_compare(t, fresh, c, taken);
               });
 }
-
-std::string case_name(const testing::TestParamInfo<ResizeCase::ParamType>& info) {
-  return std::string(name_of(std::get<0>(info.param))) + std::get<1>(info.param).name;
-}
-
-// The link's delay is tmux's alone; the stop is typed where the harness knows the program's
-// process.
-std::vector<std::tuple<Emulator, Case>> runs() {
-  std::vector<std::tuple<Emulator, Case>> each;
-  for (const Case& c : cases) {
-    for (const Emulator emulator : {Emulator::libvterm, Emulator::tmux, Emulator::xterm,
-                                    Emulator::xterm_reflowing_cursor_line, Emulator::gnu_screen}) {
-      if (c.link > 0ms && emulator != Emulator::tmux) continue;
-      if (c.stop && emulator != Emulator::libvterm) continue;
-      // GNU screen may take a drag's sizes for its window after it has told the program of the
-      // last one, and keep what a narrower window cut off: left to the real terminals' drag.
-      if (c.sizes.front().then_at_once && emulator == Emulator::gnu_screen) continue;
-      each.emplace_back(emulator, c);
-    }
-  }
-  return each;
-}
-
-INSTANTIATE_TEST_SUITE_P(Resize, ResizeCase, testing::ValuesIn(runs()), case_name);
 
 // A resize at a wait that reads no line of its own (the key wait), or an empty one (the Enter
 // wait, the exit question), each at the width that the last row of its text fills exactly, where
@@ -433,10 +408,8 @@ void reach_wait(Terminal& t, const Wait& w) {
   })) << t.screen();
 }
 
-class ResizeAtAWait : public testing::TestWithParam<std::tuple<Emulator, Wait>> {};
-
-TEST_P(ResizeAtAWait, TheWindowIsWhatAFreshRunAtThatSizeShows) {
-  const auto& [emulator, w] = GetParam();
+// Runs the resize at `w` in `emulator`.
+void resize_at(Emulator emulator, const Wait& w) {
   in_sessions(emulator, {24, 80}, w.size, 0ms, [&w](auto& t, auto& fresh, const auto&) {
     reach_wait(t, w);
     const std::size_t drawn = t.raw().size();
@@ -447,17 +420,72 @@ TEST_P(ResizeAtAWait, TheWindowIsWhatAFreshRunAtThatSizeShows) {
   });
 }
 
-INSTANTIATE_TEST_SUITE_P(Resize, ResizeAtAWait,
-                         testing::Combine(testing::Values(Emulator::libvterm, Emulator::tmux),
-                                          testing::ValuesIn(waits)),
-                         [](const testing::TestParamInfo<ResizeAtAWait::ParamType>& info) {
-                           return std::string(name_of(std::get<0>(info.param))) +
-                                  std::get<1>(info.param).name;
-                         });
+// Holds a run in an emulator: a case's resizes in turn at an entry, or a resize at a wait.
+struct ResizeRun {
+  Emulator emulator;
+  std::variant<Case, Wait> resized;
+};
+
+void PrintTo(const ResizeRun& run, std::ostream* out) {
+  *out << '(';
+  PrintTo(run.emulator, out);
+  *out << ", ";
+  std::visit([out](const auto& resized) { PrintTo(resized, out); }, run.resized);
+  *out << ')';
+}
+
+std::string run_name(const testing::TestParamInfo<ResizeRun>& info) {
+  return std::string(name_of(info.param.emulator)) +
+         std::visit([](const auto& resized) { return std::string(resized.name); },
+                    info.param.resized);
+}
+
+// Runs the table at an entry and the resizes at a wait as two instantiations of one test, so that
+// every run is a test of this one suite.
+class ResizeCases : public testing::TestWithParam<ResizeRun> {};
+
+TEST_P(ResizeCases, TheWindowIsWhatAFreshRunAtTheFinalSizeShows) {
+  const ResizeRun& run = GetParam();
+  if (const Case* c = std::get_if<Case>(&run.resized)) {
+    resize_in_turn(run.emulator, *c);
+  } else {
+    resize_at(run.emulator, std::get<Wait>(run.resized));
+  }
+}
+
+// The link's delay is tmux's alone; the stop is typed where the harness knows the program's
+// process.
+std::vector<ResizeRun> runs() {
+  std::vector<ResizeRun> each;
+  for (const Case& c : cases) {
+    for (const Emulator emulator : {Emulator::libvterm, Emulator::tmux, Emulator::xterm,
+                                    Emulator::xterm_reflowing_cursor_line, Emulator::gnu_screen}) {
+      if (c.link > 0ms && emulator != Emulator::tmux) continue;
+      if (c.stop && emulator != Emulator::libvterm) continue;
+      // GNU screen may take a drag's sizes for its window after it has told the program of the
+      // last one, and keep what a narrower window cut off: left to the real terminals' drag.
+      if (c.sizes.front().then_at_once && emulator == Emulator::gnu_screen) continue;
+      each.push_back({emulator, c});
+    }
+  }
+  return each;
+}
+
+INSTANTIATE_TEST_SUITE_P(AtAnEntry, ResizeCases, testing::ValuesIn(runs()), run_name);
+
+std::vector<ResizeRun> runs_at_waits() {
+  std::vector<ResizeRun> each;
+  for (const Emulator emulator : {Emulator::libvterm, Emulator::tmux}) {
+    for (const Wait& w : waits) each.push_back({emulator, w});
+  }
+  return each;
+}
+
+INSTANTIATE_TEST_SUITE_P(AtAWait, ResizeCases, testing::ValuesIn(runs_at_waits()), run_name);
 
 // One resize, one whole window, wherever the program is: during the title's pauses, at a choice
 // and at an entry. A whole window is drawn from its first row, which the test counts the moves to.
-TEST(Resize, OneResizeDrawsTheWholeWindowOnce) {
+TEST(ResizeCases, OneResizeDrawsTheWholeWindowOnce) {
   struct {
     const char* where;
     std::string keys;   // typed at the main menu
@@ -496,7 +524,7 @@ TEST(Resize, OneResizeDrawsTheWholeWindowOnce) {
 
 // The window drawn again at each size, with the line whole and the dialogue above it; nothing is
 // asked of the terminal, so nothing waits for an answer.
-TEST(Resize, AResizeDrawsTheWindowAgainWithTheLine) {
+TEST(ResizeCases, AResizeDrawsTheWindowAgainWithTheLine) {
   support::TerminalSession t;
   ASSERT_TRUE(start_addition(t));
   t.type("1234");
@@ -519,7 +547,7 @@ TEST(Resize, AResizeDrawsTheWindowAgainWithTheLine) {
 // A wide character takes two cells and goes to the next row whole where one cell is left; a mark
 // typed after it stays over it. So the window shows them after the typing, an edit in the middle,
 // a resize and Ctrl-L.
-TEST(Resize, AWideCharacterAndAMarkOverItKeepTheirCellsAtEveryDrawing) {
+TEST(ResizeCases, AWideCharacterAndAMarkOverItKeepTheirCellsAtEveryDrawing) {
   const std::string wide = "\xe7\x95\x8c";       // U+754C, two cells
   const std::string marked = wide + "\xcc\x81";  // with U+0301 over it
   struct {
@@ -555,7 +583,7 @@ TEST(Resize, AWideCharacterAndAMarkOverItKeepTheirCellsAtEveryDrawing) {
 
 // A resize during the title: the rest of the title and the main menu follow at the new size, and
 // at the first entry the line is edited there as in a fresh run, the cursor on its character.
-TEST(Resize, AResizeDuringTheTitleLeavesTheFirstEntryToTheNewSize) {
+TEST(ResizeCases, AResizeDuringTheTitleLeavesTheFirstEntryToTheNewSize) {
   std::string digits;  // each row's one further on than the row above's
   for (int i = 0; i < 50; ++i) digits += static_cast<char>('0' + (i + i / 40) % 10);
   support::TerminalSession t({}, 30, 80);
@@ -600,7 +628,7 @@ TEST(Resize, AResizeDuringTheTitleLeavesTheFirstEntryToTheNewSize) {
 // tmux keeps a line that wraps as one line, so that a number copied from its window carries no
 // line break: the rows a line wraps onto are written on from the row above, as typed and as drawn
 // again, at any width.
-TEST(Resize, AWrappedLineIsOneLineToATerminalThatKeepsLinesWhole) {
+TEST(ResizeCases, AWrappedLineIsOneLineToATerminalThatKeepsLinesWhole) {
   support::TmuxSession t(24, 80);
   ASSERT_TRUE(t.started());
   auto one_line = [&](const std::string& line) {

@@ -29,7 +29,7 @@ void expect_written(const Case& c, console::ScrolledRowFill fill = nullptr) {
   EXPECT_EQ(out.text(), c.written);
 }
 
-TEST(HeldLineFeeds, OnlyThoseThatWouldMoveTheCursorBelowTheLastRow) {
+TEST(ShownWindow, HeldLineFeedsAreOnlyThoseThatWouldMoveTheCursorBelowTheLastRow) {
   const Case cases[] = {
       {"rows that fit", "a\nb\n", "a\nb\n"},
       {"below the last row", "a\n\n\n\n", "a\n\n"},
@@ -46,7 +46,7 @@ TEST(HeldLineFeeds, OnlyThoseThatWouldMoveTheCursorBelowTheLastRow) {
   for (const Case& c : cases) expect_written(c);
 }
 
-TEST(HeldLineFeeds, TextOrAColourChangeReleasesThemFirstAndAClearDropsThem) {
+TEST(ShownWindow, TextOrAColourChangeReleasesHeldLineFeedsFirstAndAClearDropsThem) {
   Output out = Output::to_text();
   out.clear("<clear>", small);
   out.write("a\nb\n\n");
@@ -60,7 +60,7 @@ TEST(HeldLineFeeds, TextOrAColourChangeReleasesThemFirstAndAClearDropsThem) {
   EXPECT_EQ(out.text(), "<clear>a\nb\n<prompt>\n\n<colour>c\n<clear>d");
 }
 
-TEST(HeldLineFeeds, NothingIsHeldWhereTheCursorIsNotKnown) {
+TEST(ShownWindow, NoLineFeedIsHeldWhereTheCursorIsNotKnown) {
   Output out = Output::to_text();
   out.write("a\n\n\n\n");   // no clear yet
   out.clear("", Window{});  // a terminal without a clear capability, or of unknown size
@@ -71,7 +71,7 @@ TEST(HeldLineFeeds, NothingIsHeldWhereTheCursorIsNotKnown) {
   EXPECT_EQ(out.text(), "a\n\n\n\n\n\n\n\n<clear>\n\n\n\n");
 }
 
-TEST(HeldLineFeeds, HeldOnesGoOnceTheUserHasTyped) {
+TEST(ShownWindow, HeldLineFeedsGoOnceTheUserHasTyped) {
   Output out = Output::to_text();
   out.clear("<clear>", small);
   out.write("a\nb\nc\n\n");
@@ -83,7 +83,7 @@ TEST(HeldLineFeeds, HeldOnesGoOnceTheUserHasTyped) {
 // Each row that a scroll brings in gets the fill, after the character that brought it in: a line
 // feed, or the first character past the last column; a line feed held back brings none in until
 // it goes.
-TEST(ScrolledRows, AreFilledAfterTheCharacterThatBroughtThemIn) {
+TEST(ShownWindow, ScrolledRowsAreFilledAfterTheCharacterThatBroughtThemIn) {
   const console::ScrolledRowFill fill = [](Window, int column) {
     return "<fill " + std::to_string(column) + ">";
   };
@@ -105,7 +105,7 @@ TEST(ScrolledRows, AreFilledAfterTheCharacterThatBroughtThemIn) {
 
 // After a typed line, its line feed goes from where the line drawing left the cursor, and the
 // cursor is followed from there.
-TEST(ScrolledRows, AreFilledAfterATypedLineToo) {
+TEST(ShownWindow, ScrolledRowsAreFilledAfterATypedLineToo) {
   Output out = Output::to_text();
   out.clear("", small, [](Window, int) { return std::string("<fill>"); });
   out.write("a\nb\nPodaj: ");

@@ -96,11 +96,11 @@ std::string capability(const std::string& term, const std::string& name) {
   return value;
 }
 
-class RecordedKeys : public testing::TestWithParam<RecordedTerminal> {};
+class TerminalKeys : public testing::TestWithParam<RecordedTerminal> {};
 
 // The editing keys, the function keys and the other keys that must add nothing, and the numeric
 // keypad, at the two entries of an addition.
-TEST_P(RecordedKeys, EditTheLinesOfAnAddition) {
+TEST_P(TerminalKeys, RecordedKeysEditTheLinesOfAnAddition) {
   const RecordedTerminal& terminal = GetParam();
   TerminalSession t({"TERM=" + terminal.term});
   ASSERT_TRUE(start_addition(t));
@@ -163,7 +163,7 @@ TEST_P(RecordedKeys, EditTheLinesOfAnAddition) {
       << "the program put the keypad into its transmit mode";
 }
 
-INSTANTIATE_TEST_SUITE_P(Emulators, RecordedKeys, testing::ValuesIn(recorded_terminals()),
+INSTANTIATE_TEST_SUITE_P(Emulators, TerminalKeys, testing::ValuesIn(recorded_terminals()),
                          [](const testing::TestParamInfo<RecordedTerminal>& info) {
                            std::string name = info.param.name;
                            std::replace(name.begin(), name.end(), '-', '_');

@@ -39,7 +39,7 @@ std::string E(std::string_view text) {
 
 // An entry where one key's sequence begins another's (Home, ESC H, and Home-Down, ESC H ESC A)
 // and whose keys have no ECMA-48 shape, so that where each key ends shows.
-TEST(KeyReading, EachKeyEndsWhereTheEntryOrItsShapeSays) {
+TEST(Keys, EachKeyEndsWhereTheEntryOrItsShapeSays) {
   ASSERT_TRUE(console::set_up_terminfo("vip")) << "the vip entry is missing";
   struct {
     std::string bytes;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace {
 
@@ -61,21 +62,6 @@ std::string spelt(std::string_view input) {
   return input.ends_with('\n') ? name : name + "_NoLF";
 }
 
-template <typename Case>
-std::string named_by_input(const testing::TestParamInfo<Case>& info) {
-  return spelt(info.param.input);
-}
-
-// A case is shown by its input alone: its bytes would show addresses, which change between
-// builds, in the listing of the tests too.
-template <typename Case>
-requires requires(const Case& c) {
-  c.input;
-}
-void PrintTo(const Case& c, std::ostream* os) {
-  *os << testing::PrintToString(std::string(c.input));
-}
-
 struct NumberCase {
   const char* input;
   bool stored;
@@ -83,10 +69,36 @@ struct NumberCase {
   const char* rest;
 };
 
-class NumberReading : public testing::TestWithParam<NumberCase> {};
+struct WholeCase {
+  const char* input;
+  bool stored;
+  int value;  // starts at 42
+  const char* rest;
+};
 
-TEST_P(NumberReading, StoresTakesAndLeaves) {
-  const NumberCase& c = GetParam();
+// Holds a case of either table; its type tells which read it is for.
+struct ReadCase {
+  ReadCase(NumberCase c) : read(c) {}
+  ReadCase(WholeCase c) : read(c) {}
+  const char* input() const {
+    return std::visit([](const auto& c) { return c.input; }, read);
+  }
+  std::variant<NumberCase, WholeCase> read;
+};
+
+std::string named_by_input(const testing::TestParamInfo<ReadCase>& info) {
+  return spelt(info.param.input());
+}
+
+// A case is shown by its input alone: its bytes would show addresses, which change between
+// builds, in the listing of the tests too.
+void PrintTo(const ReadCase& c, std::ostream* os) {
+  *os << testing::PrintToString(std::string(c.input()));
+}
+
+// Reads the case's input as its table's read does, into a target that starts at 42, and checks
+// what the read stored and what it left.
+void expect_read(const NumberCase& c) {
   Input in = Input::from_text(c.input);
   double target = 42;
   EXPECT_EQ(console::read_number(in, target), c.stored);
@@ -94,8 +106,24 @@ TEST_P(NumberReading, StoresTakesAndLeaves) {
   EXPECT_EQ(rest(in), c.rest);
 }
 
+void expect_read(const WholeCase& c) {
+  Input in = Input::from_text(c.input);
+  int target = 42;
+  EXPECT_EQ(console::read_whole_number(in, target), c.stored);
+  EXPECT_EQ(target, c.value);
+  EXPECT_EQ(rest(in), c.rest);
+}
+
+// Runs the tables of numbers and of whole numbers as two instantiations of one test, so that every
+// read is a test of this one suite.
+class Readers : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(Readers, StoresTakesAndLeaves) {
+  std::visit([](const auto& c) { expect_read(c); }, GetParam().read);
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    Table, NumberReading,
+    NumberTable, Readers,
     testing::Values(NumberCase{"5\n", true, 5, ""}, NumberCase{".5\n", true, 0.5, ""},
                     NumberCase{"5.\n", true, 5, ""}, NumberCase{"+7\n", true, 7, ""},
                     NumberCase{"007\n", true, 7, ""}, NumberCase{"1e3\n", true, 1000, ""},
@@ -114,16 +142,16 @@ INSTANTIATE_TEST_SUITE_P(
                     NumberCase{"2e-324\n", false, 42, "\n"},  // underflows to zero
                     NumberCase{"5", true, 5, ""}, NumberCase{"", false, 42, ""},
                     NumberCase{" \n ", false, 42, ""}),
-    named_by_input<NumberCase>);
+    named_by_input);
 
-TEST(NumberReading, MinusZeroKeepsItsSign) {
+TEST(Readers, NumberMinusZeroKeepsItsSign) {
   Input in = Input::from_text("-0\n");
   double target = 42;
   ASSERT_TRUE(console::read_number(in, target));
   EXPECT_TRUE(target == 0 && std::signbit(target));
 }
 
-TEST(NumberReading, FlagsAfterEndOfInput) {
+TEST(Readers, NumberFlagsAfterEndOfInput) {
   Input in = Input::from_text("5");
   double target = 0;
   EXPECT_TRUE(console::read_number(in, target));
@@ -133,7 +161,7 @@ TEST(NumberReading, FlagsAfterEndOfInput) {
   EXPECT_TRUE(empty.eof());
 }
 
-TEST(NumberReading, StreamThatIsNotGoodTakesNothing) {
+TEST(Readers, NumberFromAStreamThatIsNotGoodTakesNothing) {
   Input in = Input::from_text("7\n");
   in.set_fail();
   double target = 42;
@@ -142,26 +170,8 @@ TEST(NumberReading, StreamThatIsNotGoodTakesNothing) {
   EXPECT_EQ(rest(in), "7\n");
 }
 
-struct WholeCase {
-  const char* input;
-  bool stored;
-  int value;  // starts at 42
-  const char* rest;
-};
-
-class WholeNumberReading : public testing::TestWithParam<WholeCase> {};
-
-TEST_P(WholeNumberReading, StoresTakesAndLeaves) {
-  const WholeCase& c = GetParam();
-  Input in = Input::from_text(c.input);
-  int target = 42;
-  EXPECT_EQ(console::read_whole_number(in, target), c.stored);
-  EXPECT_EQ(target, c.value);
-  EXPECT_EQ(rest(in), c.rest);
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Table, WholeNumberReading,
+    WholeNumberTable, Readers,
     testing::Values(WholeCase{"8\n", true, 8, ""}, WholeCase{"+3\n", true, 3, ""},
                     WholeCase{"007\n", true, 7, ""}, WholeCase{"-1\n", true, -1, ""},
                     WholeCase{"2.5\n", true, 2, "5\n"}, WholeCase{"9ab\n", true, 9, "b\n"},
@@ -171,9 +181,9 @@ INSTANTIATE_TEST_SUITE_P(
                     WholeCase{"2147483648\n", false, 42, "\n"},  // every digit was taken
                     WholeCase{"abc\n", false, 42, "abc\n"}, WholeCase{"-x\n", false, 42, "x\n"},
                     WholeCase{"12", true, 12, ""}, WholeCase{"", false, 42, ""}),
-    named_by_input<WholeCase>);
+    named_by_input);
 
-TEST(WordReading, StoresTheWordAsTyped) {
+TEST(Readers, WordIsStoredAsTyped) {
   Input in = Input::from_text("\n\n  Tak\n");
   std::string word = "n";
   EXPECT_TRUE(console::read_word(in, word));
@@ -181,7 +191,7 @@ TEST(WordReading, StoresTheWordAsTyped) {
   EXPECT_EQ(rest(in), "");
 }
 
-TEST(WordReading, LeavesTheRestOfTheLine) {
+TEST(Readers, WordLeavesTheRestOfTheLine) {
   Input in = Input::from_text("n x\n");
   std::string word;
   EXPECT_TRUE(console::read_word(in, word));
@@ -189,7 +199,7 @@ TEST(WordReading, LeavesTheRestOfTheLine) {
   EXPECT_EQ(rest(in), "x\n");
 }
 
-TEST(WordReading, EndOfInput) {
+TEST(Readers, WordAtTheEndOfInput) {
   Input ended = Input::from_text(" \n");
   std::string word = "n";
   EXPECT_FALSE(console::read_word(ended, word));
@@ -200,7 +210,7 @@ TEST(WordReading, EndOfInput) {
   EXPECT_TRUE(last.eof());
 }
 
-TEST(DropLine, TakesThroughTheLineFeedOnly) {
+TEST(Readers, DropLineTakesThroughTheLineFeedOnly) {
   Input in = Input::from_text("abc 1\n2\n");
   console::drop_line(in);
   EXPECT_EQ(rest(in), "2\n");

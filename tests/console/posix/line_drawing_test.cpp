@@ -20,7 +20,7 @@ using support::grid;
 // The window's size as the terminal tells it, which the test changes as a resize does.
 Window size_now{4, 20};
 
-class LineDrawingTest : public testing::Test {
+class LineDrawing : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(console::set_up_terminfo("xterm-256color"));
@@ -49,7 +49,7 @@ class LineDrawingTest : public testing::Test {
   std::size_t fed_ = 0;
 };
 
-TEST_F(LineDrawingTest, TypingAtARowsEndWritesTheCharacterAlone) {
+TEST_F(LineDrawing, TypingAtARowsEndWritesTheCharacterAlone) {
   out_.write("Podaj: ");
   drawing_.start();
   drawing_.draw({L"1", 1});
@@ -64,7 +64,7 @@ Podaj: 12^
 )"));
 }
 
-TEST_F(LineDrawingTest, ALineGrownPastTheLastRowScrollsTheWindowFirst) {
+TEST_F(LineDrawing, ALineGrownPastTheLastRowScrollsTheWindowFirst) {
   out_.write("a\nb\nc\nPodaj: ");
   drawing_.start();
   const std::wstring digits = L"1234567890123456";
@@ -77,7 +77,7 @@ Podaj: 1234567890123
 )"));
 }
 
-TEST_F(LineDrawingTest, CtrlLDrawsTheWholeWindow) {
+TEST_F(LineDrawing, CtrlLDrawsTheWholeWindow) {
   out_.write("Menu\n\nPodaj: ");
   drawing_.start();
   const std::wstring digits = L"123";
@@ -97,7 +97,7 @@ Podaj: 1^23
 
 // The terminal keeps what it had where its window narrowed; the whole window drawn again is what
 // a fresh run at the narrower size shows.
-TEST_F(LineDrawingTest, AfterANarrowingTheWholeWindowIsLaidOutAgain) {
+TEST_F(LineDrawing, AfterANarrowingTheWholeWindowIsLaidOutAgain) {
   out_.write("Podaj pierwszy: ");
   drawing_.start();
   const std::wstring digits = L"12345";
