@@ -340,7 +340,8 @@ void in_sessions(Emulator emulator, Size start, Size last, std::chrono::millisec
 class ResizeCase : public testing::TestWithParam<std::tuple<Emulator, Case>> {};
 
 TEST_P(ResizeCase, TheWindowIsWhatAFreshRunAtTheFinalSizeShows) {
-  const auto& [emulator, c] = GetParam();
+  const Emulator emulator = std::get<0>(GetParam());
+  const Case& c = std::get<1>(GetParam());
   // Under a tracer (a package build's check of what it uses) the stop is the tracer's: left to the
   // plain runs.
   if (c.stop) {
@@ -412,7 +413,8 @@ void reach_wait(Terminal& t, const Wait& w) {
 class ResizeAtAWait : public testing::TestWithParam<std::tuple<Emulator, Wait>> {};
 
 TEST_P(ResizeAtAWait, TheWindowIsWhatAFreshRunAtThatSizeShows) {
-  const auto& [emulator, w] = GetParam();
+  const Emulator emulator = std::get<0>(GetParam());
+  const Wait& w = std::get<1>(GetParam());
   in_sessions(emulator, {24, 80}, w.size, 0ms, [&w](auto& t, auto& fresh, const auto&) {
     reach_wait(t, w);
     const std::size_t drawn = t.raw().size();
