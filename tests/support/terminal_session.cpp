@@ -54,7 +54,15 @@ TerminalSession::TerminalSession(const std::vector<std::string>& environment, in
       ::signal(SIGTTOU, SIG_IGN);
       setpgid(0, 0);
       tcsetpgrp(slave_, getpid());
-      ::signal(SIGTTOU, SIG_DFL);
+      // Start the job as a terminal starts its shell, with every signal at its default and none
+      // blocked, whatever the tests inherited: a script's background job has SIGINT and SIGQUIT
+      // ignored, which the program would rightly keep.
+      for (int sig : {SIGTTOU, SIGINT, SIGQUIT, SIGTSTP, SIGTERM, SIGHUP, SIGTTIN, SIGPIPE}) {
+        ::signal(sig, SIG_DFL);
+      }
+      sigset_t none;
+      sigemptyset(&none);
+      sigprocmask(SIG_SETMASK, &none, nullptr);
       dup2(slave_, STDIN_FILENO);
       dup2(slave_, STDOUT_FILENO);
       dup2(slave_, STDERR_FILENO);
