@@ -25,14 +25,12 @@ void LineDrawing::start() {
   const Window now = size_();
   const Window drawn = shown().size();
   const EditedLine empty;
-  if (draw_window_again_if_resized(out_, painter_, now, &empty)) {
-    remember(empty);
-    return;
+  if (!draw_window_again_if_resized(out_, painter_, now, &empty)) {
+    // Lays the window out at the present size, the cursor's place known from the line on: where no
+    // size was known at the clear, the window has been drawn at none yet, and the present one is
+    // taken.
+    shown().drawn(shown().laid_out(now, &empty, drawn.rows > 0 ? shown().drawn().top : 0));
   }
-  // Lays the window out at the present size, the cursor's place known from the line on: where no
-  // size was known at the clear, the window has been drawn at none yet, and the present one is
-  // taken.
-  shown().drawn(shown().laid_out(now, &empty, drawn.rows > 0 ? shown().drawn().top : 0));
   remember(empty);
 }
 
@@ -55,9 +53,8 @@ void LineDrawing::draw(const EditedLine& line) {
   const std::string& typing = shown().record().colour_now();
   if (line.text == text_ && now.top == top) {
     if (now.cursor != cursor) out_.draw(painter_.cursor(now, typing));
-  } else if (now.top == top && cursor_in_text_ == text_.size() && typed_at_end &&
-             now.cursor.row == cursor.row && now.cursor.column > cursor.column &&
-             now.cursor.column < now.window.columns) {
+  } else if (now.top == top && typed_at_end && now.cursor.row == cursor.row &&
+             now.cursor.column > cursor.column && now.cursor.column < now.window.columns) {
     // Writes the characters alone where the user typed at the end of a row, as the terminal echoes
     // them.
     const std::vector<Cell>& row = now.row(cursor.row);

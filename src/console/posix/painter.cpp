@@ -15,6 +15,14 @@ bool narrow(const Cell& cell) {
   return cell.holds == Cell::Holds::nothing || cell.holds == Cell::Holds::character;
 }
 
+// Gives an empty window of `window`'s size, in the colours in force.
+WindowLayout empty_window(Window window) {
+  WindowLayout empty;
+  empty.window = window;
+  empty.colours = {""};
+  return empty;
+}
+
 }  // namespace
 
 std::string Painter::at(int row, int column) const {
@@ -37,9 +45,15 @@ std::string Painter::cells(const WindowLayout& layout, int r, int from, int& col
     if (wanted != colour) drawn += layout.colours[static_cast<std::size_t>(wanted)];
     colour = wanted;
   };
+  auto colour_of = [&](const Cell& cell) {
+    return cell.holds == Cell::Holds::nothing ? layout.blanks(r) : cell.colour;
+  };
+  auto glyph_of = [](const Cell& cell) {
+    return cell.holds == Cell::Holds::nothing ? std::string(" ") : cell.glyph;
+  };
   auto put = [&](const Cell& cell) {
-    in_colour(cell.holds == Cell::Holds::nothing ? layout.blanks(r) : cell.colour);
-    drawn += cell.holds == Cell::Holds::nothing ? std::string(" ") : cell.glyph;
+    in_colour(colour_of(cell));
+    drawn += glyph_of(cell);
   };
   const int columns = layout.window.columns;
   const std::vector<Cell>& cells = layout.row(r);
@@ -63,8 +77,8 @@ std::string Painter::cells(const WindowLayout& layout, int r, int from, int& col
       if (c != columns - 2) drawn += at(r - layout.top, columns - 2);
       put(last);
       drawn += at(r - layout.top, columns - 2);
-      in_colour(before.holds == Cell::Holds::nothing ? layout.blanks(r) : before.colour);
-      drawn += inserted(before.holds == Cell::Holds::nothing ? std::string(" ") : before.glyph);
+      in_colour(colour_of(before));
+      drawn += inserted(glyph_of(before));
     } else if (from <= columns - 2 && narrow(before)) {
       if (c != columns - 2) drawn += at(r - layout.top, columns - 2);
       put(before);  // the last cell stays as it stands
@@ -95,10 +109,7 @@ std::string Painter::clear(Window window) const {
   if (!record_.erases_in_own_colours || window.rows <= 0 || window.columns <= 0) {
     return record_.entry.clear;
   }
-  WindowLayout empty;
-  empty.window = window;
-  empty.colours = {""};  // the colours in force
-  return record_.entry.clear + painted(empty, 0, window.rows, 0) + at(0, 0);
+  return record_.entry.clear + painted(empty_window(window), 0, window.rows, 0) + at(0, 0);
 }
 
 std::string Painter::rows(const WindowLayout& layout, int from, int to,
@@ -136,11 +147,8 @@ std::string Painter::scrolled_row(Window window, int column) const {
   if (column >= window.columns || window.rows <= 0) return {};
   if (record_.scrolls_in_own_colours) return record_.entry.el;
   if (!record_.erases_in_own_colours) return {};
-  WindowLayout empty;
-  empty.window = window;
-  empty.colours = {""};
   int colour = 0;
-  return cells(empty, window.rows - 1, column, colour) + at(window.rows - 1, column);
+  return cells(empty_window(window), window.rows - 1, column, colour) + at(window.rows - 1, column);
 }
 
 const Painter& painter() {

@@ -152,6 +152,13 @@ class Writer {
   Place at_;
 };
 
+// Leaves the cursor at `at`, where the program's text or a line feed took it: it waits in its row
+// where the text filled the row.
+void cursor_after_text(WindowLayout& layout, Place at) {
+  layout.cursor = layout.line_end = at;
+  layout.wrap_pending = at.column >= layout.window.columns;
+}
+
 // Writes the program's `text` from the cursor on, after the start of a character that the write
 // before cut short, with `out` told of every byte that goes to the terminal and of each scroll.
 // The line feeds at its end are trailing ones, which may be held; a character that it cuts short
@@ -178,8 +185,7 @@ void write_program_text(WindowLayout& layout, std::string_view text, bool holds,
   if (whole < bytes.size()) {
     out(std::string_view(bytes).substr(std::max(whole, sent)), false, writer.at().column);
   }
-  layout.cursor = layout.line_end = writer.at();
-  layout.wrap_pending = layout.cursor.column >= layout.window.columns;
+  cursor_after_text(layout, writer.at());
 }
 
 // Lays out the start of a character cut short as it stands, once what follows is no text that
@@ -190,8 +196,7 @@ void write_cut_short(WindowLayout& layout) {
   Writer writer(layout, layout.cursor);
   for (std::size_t i = 0; i < bytes.size();)
     i += writer.program_character(bytes.substr(i), false, false);
-  layout.cursor = layout.line_end = writer.at();
-  layout.wrap_pending = layout.cursor.column >= layout.window.columns;
+  cursor_after_text(layout, writer.at());
 }
 
 // Ends the edited line: where it ends, whether the cursor waits in a full row after the program's
@@ -213,8 +218,7 @@ std::string line_feed(WindowLayout& layout, Place from, ScrolledRowFill fill) {
   const int top = layout.top;
   Writer writer(layout, from);
   writer.line_feed();
-  layout.cursor = layout.line_end = writer.at();
-  layout.wrap_pending = false;
+  cursor_after_text(layout, writer.at());
   std::string out = "\n";
   if (layout.top > top && fill != nullptr) out += fill(layout.window, 0);
   return out;
@@ -263,9 +267,7 @@ WindowLayout lay_out(const WindowText& text, Window window, CellWidth width, con
   for (std::size_t p = 0; p < parts.size(); ++p) {
     switch (parts[p].kind) {
       case WindowText::Kind::colour:
-        write_cut_short(layout);
-        release_feeds(layout, nullptr);
-        Writer(layout, layout.cursor).colour(parts[p].bytes);
+        lay_out_colour(layout, parts[p].bytes, nullptr);
         break;
       case WindowText::Kind::text:
         // Lets only the text that ends the record still have its line feeds held back.
@@ -276,8 +278,7 @@ WindowLayout lay_out(const WindowText& text, Window window, CellWidth width, con
         write_cut_short(layout);
         Writer writer(layout, layout.cursor);
         writer.entered(decoded(parts[p].bytes));
-        layout.cursor = layout.line_end = writer.at();
-        layout.wrap_pending = false;
+        cursor_after_text(layout, writer.at());
         break;
       }
     }

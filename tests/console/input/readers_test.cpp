@@ -62,19 +62,17 @@ std::string spelt(std::string_view input) {
   return input.ends_with('\n') ? name : name + "_NoLF";
 }
 
-struct NumberCase {
+// A case of a table of reads: what the read stored, the target afterwards (it starts at 42) and
+// what the read left.
+template <typename Value>
+struct ReadOf {
   const char* input;
   bool stored;
-  double value;  // the target afterwards; it starts at 42
+  Value value;
   const char* rest;
 };
-
-struct WholeCase {
-  const char* input;
-  bool stored;
-  int value;  // starts at 42
-  const char* rest;
-};
+using NumberCase = ReadOf<double>;
+using WholeCase = ReadOf<int>;
 
 // Holds a case of either table; its type tells which read it is for.
 struct ReadCase {
@@ -96,20 +94,21 @@ void PrintTo(const ReadCase& c, std::ostream* os) {
   *os << testing::PrintToString(std::string(c.input()));
 }
 
-// Reads the case's input as its table's read does, into a target that starts at 42, and checks
-// what the read stored and what it left.
-void expect_read(const NumberCase& c) {
-  Input in = Input::from_text(c.input);
-  double target = 42;
-  EXPECT_EQ(console::read_number(in, target), c.stored);
-  EXPECT_EQ(target, c.value);
-  EXPECT_EQ(rest(in), c.rest);
+bool read_into(Input& in, double& target) {
+  return console::read_number(in, target);
 }
 
-void expect_read(const WholeCase& c) {
+bool read_into(Input& in, int& target) {
+  return console::read_whole_number(in, target);
+}
+
+// Reads the case's input as its table's read does, into a target that starts at 42, and checks
+// what the read stored and what it left.
+template <typename Value>
+void expect_read(const ReadOf<Value>& c) {
   Input in = Input::from_text(c.input);
-  int target = 42;
-  EXPECT_EQ(console::read_whole_number(in, target), c.stored);
+  Value target = 42;
+  EXPECT_EQ(read_into(in, target), c.stored);
   EXPECT_EQ(target, c.value);
   EXPECT_EQ(rest(in), c.rest);
 }
